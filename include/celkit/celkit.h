@@ -1,0 +1,8 @@
+#ifndef CELKIT_CELKIT_H
+#define CELKIT_CELKIT_H
+
+// Every public routine and global record of celkit.
+
+#include "celkit/utilities.h"
+
+#endif

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that celkit's build, tests and tools need, when any is missing.
+set -euo pipefail
+packages=(cmake make g++ gfortran pkg-config libgtest-dev libgmock-dev libbenchmark-dev liberfa-dev)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" = 0 ] || sudo=sudo
+  echo "installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+fi

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds celkit and runs its whole test suite.
+#   scripts/test.sh             plain release build in build/
+#   scripts/test.sh --sanitize  AddressSanitizer and UndefinedBehaviorSanitizer build in build-asan/
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+dir=build; opts=()
+if [ "${1:-}" = "--sanitize" ]; then
+  dir=build-asan
+  opts=(-DCELKIT_SANITIZE=ON -DCELKIT_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+fi
+cmake -S . -B "$dir" "${opts[@]}" >/dev/null
+cmake --build "$dir" -j"$(nproc)"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir "$dir" --output-on-failure -j"$(nproc)"
