@@ -3,6 +3,11 @@
 
 // Every public routine and global record of celkit.
 
+#include "celkit/nutation.h"
+#include "celkit/planetary.h"
+#include "celkit/preliminary_orbits.h"
+#include "celkit/records.h"
+#include "celkit/sidereal.h"
 #include "celkit/utilities.h"
 
 #endif

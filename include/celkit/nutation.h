@@ -1,0 +1,28 @@
+#ifndef CELKIT_NUTATION_H
+#define CELKIT_NUTATION_H
+
+#include "celkit/api.h"
+
+// Nutation of the Earth's axis: the nine largest terms of the IAU 1980 theory, and the
+// rotation from the mean to the true equator and equinox of date.
+
+/// The mean elongation of the Moon from the Sun, D, radians, left by the last call of
+/// nutate_angle (at its T). Nothing in the library reads it.
+extern "C" CELKIT_API double nutate_anglepar;
+
+/// Nutation in longitude and in obliquity from the nine largest terms of the IAU 1980 series.
+///
+/// Given:
+///   t     Julian centuries of 36525 days from JD 2451545.0
+/// Returned:
+///   dpsi  nutation in longitude, radians
+///   deps  nutation in obliquity, radians
+///   nutate_anglepar  D at t, radians
+/// Notes:
+///   1. The fundamental arguments l, l', F, D, Omega are evaluated in arcseconds with
+///      single-precision constants and converted with 4.848136811e-6 rad per arcsecond; they
+///      are not reduced modulo 2 pi.
+///   2. |dpsi| <= 19.29" and |deps| <= 10.02" (the sums of the series' amplitudes), whatever t.
+extern "C" CELKIT_API void nutate_angle(const double& t, double& dpsi, double& deps);
+
+#endif
