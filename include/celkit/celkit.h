@@ -5,6 +5,7 @@
 
 #include "celkit/nutation.h"
 #include "celkit/planetary.h"
+#include "celkit/precession.h"
 #include "celkit/preliminary_orbits.h"
 #include "celkit/records.h"
 #include "celkit/sidereal.h"
