@@ -15,10 +15,11 @@
 // from the observer; k = 0.01720209895.
 //
 // The loops (continued fractions, Newton's method, the passes of e3) stop when two successive
-// values differ by less than 1e-13. Each also stops after a bounded number of steps, far more
-// than well-posed input needs (a long arc takes dozens of passes); input for which a loop does
-// not converge (positions in opposite directions, non-finite values) gives six elements that
-// are not numbers.
+// values differ by less than 1e-13. Each also stops after a bounded number of steps (5000
+// continued-fraction steps, 200 Newton steps, 1000 passes), far more than well-posed input
+// needs (arcs of 110 to 140 degrees take up to about 200 passes and 330 fraction steps);
+// input for which a loop does not converge (positions in opposite directions, non-finite
+// values) gives six elements that are not numbers.
 
 /// The Julian date of the mean anomaly that e2 and e3 return, set by the caller; nothing in
 /// the library writes it.
