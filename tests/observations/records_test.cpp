@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "celkit/records.h"
@@ -59,8 +59,15 @@ std::vector<double> look_up(const std::string& file, const std::string& name, in
   return el;
 }
 
+// `text` with the characters that a death test's regular expression would read as operators
+// escaped.
 std::string escaped(const std::string& text) {
-  return std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
+  std::string out;
+  for (const char c : text) {
+    if (std::string_view(".^$|()[]{}*+?\\").find(c) != std::string_view::npos) out += '\\';
+    out += c;
+  }
+  return out;
 }
 
 TEST(ElementRecords, DecodesBothFormsAndReordersTheAngles) {
