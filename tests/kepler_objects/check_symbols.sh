@@ -27,7 +27,8 @@ for routine in "${!needs[@]}"; do
   fi
   symbols=$(nm -P "$obj")
   defined=$(awk '$2 ~ /^[A-TV-Z]$/ {print $1}' <<<"$symbols" | sort | xargs)
-  undefined=$(awk '$2 == "U" || $2 == "w" {print $1}' <<<"$symbols" | sort | xargs)
+  # _GLOBAL_OFFSET_TABLE_ is made by the linker itself, not taken from any library.
+  undefined=$(awk '($2 == "U" || $2 == "w") && $1 != "_GLOBAL_OFFSET_TABLE_" {print $1}' <<<"$symbols" | sort | xargs)
   if [ -n "$sanitized" ]; then
     undefined=$(tr ' ' '\n' <<<"$undefined" | grep -Ev '^__(asan|ubsan|sanitizer)_' | xargs || true)
   fi

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
+#include <array>
 #include <limits>
 #include <vector>
 
@@ -19,7 +19,7 @@ constexpr double kPi = 3.14159265358979;    // and the half turn it folds at
 // What sin_cos saw since the last reset.
 struct SinCosLog {
   int calls = 0;
-  double first_angle = 0.0;
+  std::array<double, 3> angles{};  // the first three angles asked for
   const double* watched = nullptr;  // a caller's M to sample at each call
   std::vector<double> watched_values;
 } g_sincos;
@@ -43,10 +43,22 @@ constexpr double kGeneralResult = -7.25;
 
 double residual(double e, double m, double ea) { return ea - e * std::sin(ea) - m; }
 
+// The root of Kepler's equation by Newton's method run to convergence, as a reference.
+double kepler_root(double e, double m) {
+  double ea = m;
+  for (int i = 0; i < 50; ++i) {
+    const double d = (ea - e * std::sin(ea) - m) / (1.0 - e * std::cos(ea));
+    ea -= d;
+    if (std::fabs(d) < 1e-15) break;
+  }
+  return ea;
+}
+
 }  // namespace
 
 extern "C" void sin_cos(const double& angle, double& s, double& c) {
-  if (g_sincos.calls++ == 0) g_sincos.first_angle = angle;
+  if (g_sincos.calls < 3) g_sincos.angles[g_sincos.calls] = angle;
+  ++g_sincos.calls;
   if (g_sincos.watched != nullptr) g_sincos.watched_values.push_back(*g_sincos.watched);
   s = std::sin(angle);
   c = std::cos(angle);
@@ -69,7 +81,7 @@ namespace {
 // solver starts at its reduced M plus (6 M)^(1/3) - M and makes three.
 enum class Solver { low, mid, high };
 Solver solver_seen(double m_given) {
-  if (g_sincos.first_angle != m_given) return Solver::high;
+  if (g_sincos.angles[0] != m_given) return Solver::high;
   return g_sincos.calls == 2 ? Solver::low : Solver::mid;
 }
 
@@ -142,6 +154,30 @@ TEST(EllipticSolvers, CircularOrbitAndZeroAnomaly) {
     EXPECT_EQ(kepler_ell_mid(e, m), 0.0) << e;
     EXPECT_EQ(kepler_ell_high(e, m), 0.0) << e;
     EXPECT_EQ(kepler_ell_select(e, m), 0.0) << e;
+  }
+}
+
+TEST(EllipticSolvers, StartValues) {
+  // The low and mid solvers start from the expansion of E to third order in e: the angle of
+  // their second sin_cos call lies within the first neglected term, (e^4/6)(2 sin 4M - sin 2M)
+  // at most about 0.46 e^4, of the root.
+  for (const double e : {0.01, 0.05, 0.1}) {
+    for (int j = 0; j < 72; ++j) {
+      const double m = 2.0 * M_PI * j / 72.0;
+      reset_sincos();
+      kepler_ell_low(e, m);
+      EXPECT_LT(std::fabs(g_sincos.angles[1] - kepler_root(e, m)), 0.5 * e * e * e * e) << e << " " << m;
+    }
+  }
+  // The high solver starts at the E for which E^3/6 = M (M reduced and folded into [0, pi]).
+  const struct {
+    double m, folded;
+  } cases[] = {{0.01, 0.01}, {0.5, 0.5}, {3.0, 3.0}, {4.0, kTurn - 4.0}, {-1.0, 1.0}};
+  for (const auto& c : cases) {
+    double m = c.m;
+    reset_sincos();
+    kepler_ell_high(0.9, m);
+    EXPECT_NEAR(g_sincos.angles[0], std::cbrt(6.0 * c.folded), 1e-15) << c.m;
   }
 }
 
