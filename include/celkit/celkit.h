@@ -3,6 +3,7 @@
 
 // Every public routine and global record of celkit.
 
+#include "celkit/kepler_objects.h"
 #include "celkit/precession.h"
 #include "celkit/utilities.h"
 
