@@ -4,6 +4,8 @@
 // Every public routine and global record of celkit.
 
 #include "celkit/integrators.h"
+#include "celkit/kepler_objects.h"
+#include "celkit/precession.h"
 #include "celkit/utilities.h"
 
 #endif
