@@ -12,8 +12,8 @@
 // order: t (in/out), y (in/out, N doubles), y' (in/out, N doubles), h, tend, callback. They take
 // steps of h from t until t is not below tend; the last step is not shortened, so on return t is
 // the first t + k h (formed by repeated addition) that is not below tend, and y, y' the state
-// there. At least one step (de_rk4) or the start-up and one further step (the multistep
-// integrators) is always taken. Times, states and history live on the stack: nothing is
+// there. de_rk4 always takes at least one step; the multistep integrators always take their
+// start-up, their first predictor-corrector step and one main step. Times, states and history live on the stack: nothing is
 // allocated.
 //
 // The integrators validate the state they are given no further than the notes say: values that
