@@ -6,6 +6,7 @@
 #include "celkit/integrators.h"
 #include "celkit/kepler_objects.h"
 #include "celkit/precession.h"
+#include "celkit/textio.h"
 #include "celkit/utilities.h"
 
 #endif
