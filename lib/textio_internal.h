@@ -12,7 +12,7 @@ namespace celkit::text::detail {
 [[noreturn]] void die(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 /// Room a number field's characters need at most: sign, 309 integer digits, point and 255
-/// decimals in F; fewer in E and D.
+/// decimals in F, and 20 characters of scratch; fewer in E and D.
 inline constexpr std::size_t kNumberRoom = 600;
 
 /// Characters of an F, E or D field of width w with d decimals (F) or digits (E, D, d >= 1)

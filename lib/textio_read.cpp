@@ -77,26 +77,46 @@ bool Reader::next_line() {
   return true;
 }
 
-// The next value of a free-form read, passing over blank lines; the blanks and the one comma
-// after it are taken too.
-std::string_view Reader::next_token(const char* expected) {
+// Moves to the start of the next value of a free-form read, passing over blank lines.
+void Reader::skip_to_value(const char* expected) {
   for (;;) {
     while (cur_ < end_ && is_blank(*cur_)) ++cur_;
     if (cur_ < end_) break;
     if (!next_line()) fail(expected, {});
   }
-  const char* const start = cur_;
-  while (cur_ < end_ && !is_blank(*cur_) && *cur_ != ',') ++cur_;
-  if (cur_ == start) fail(expected, ",");  // a comma where a value is due
-  const std::string_view token(start, static_cast<std::size_t>(cur_ - start));
+  if (*cur_ == ',') fail(expected, ",");  // a comma where a value is due
+}
+
+// Takes the blanks and the one comma after a value.
+void Reader::skip_separator() {
   while (cur_ < end_ && is_blank(*cur_)) ++cur_;
   if (cur_ < end_ && *cur_ == ',') ++cur_;
+}
+
+// The next value of a free-form read, and the separator after it.
+std::string_view Reader::next_token(const char* expected) {
+  skip_to_value(expected);
+  const char* const start = cur_;
+  while (cur_ < end_ && !is_blank(*cur_) && *cur_ != ',') ++cur_;
+  const std::string_view token(start, static_cast<std::size_t>(cur_ - start));
+  skip_separator();
   return token;
 }
 
 void Reader::read(std::span<double> values) {
   if (!next_line()) fail(kNumber, {});
   for (double& v : values) {
+    // The usual number needs no search for its end: from_chars finds it, and a separator
+    // or the line end must follow.
+    skip_to_value(kNumber);
+    if (*cur_ != '+') {
+      const auto [ptr, ec] = std::from_chars(cur_, end_, v);
+      if (ec == std::errc() && (ptr == end_ || is_blank(*ptr) || *ptr == ',')) {
+        cur_ = ptr;
+        skip_separator();
+        continue;
+      }
+    }
     const std::string_view token = next_token(kNumber);
     if (!parse_number(token, v)) fail(kNumber, token);
   }

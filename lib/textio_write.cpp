@@ -13,6 +13,7 @@ namespace celkit::text {
 namespace {
 
 constexpr const char* kNumber = "a double";
+constexpr std::size_t kShort = 32;  // a field of at most this many characters and leading blanks
 constexpr const char* kText = "a text";
 
 bool is_text(double) { return false; }
@@ -129,6 +130,17 @@ void Writer::field(const Format& format, const Format::Op& op, const T& item, st
   }
   char digits[detail::kNumberRoom];
   const std::size_t n = detail::edit_number(digits, value_of(item), op.kind, op.a, op.b);
+  const std::size_t lead = pending_ + (op.a - n);  // blanks before the characters
+  if (n <= kShort && lead <= kShort && buf_.size() - used_ >= 2 * kShort) {
+    // The usual field: copies of a fixed length, the characters after it being scratch.
+    char* const o = buf_.data() + used_;
+    std::memset(o, ' ', kShort);
+    std::memcpy(o + lead, digits, kShort);
+    used_ += lead + n;
+    pending_ = 0;
+    line_empty_ = false;
+    return;
+  }
   put_blanks(op.a - n);
   put(digits, n);
 }
@@ -144,7 +156,7 @@ void Writer::put(const char* s, std::size_t n) {
   if (n > buf_.size() - used_) {
     drain();
     if (n > buf_.size()) {
-      std::fwrite(s, 1, n, out_);
+      fwrite_unlocked(s, 1, n, out_);
       return;
     }
   }
@@ -168,7 +180,7 @@ void Writer::end_line() {
 }
 
 void Writer::drain() {
-  if (used_ > 0) std::fwrite(buf_.data(), 1, used_, out_);
+  if (used_ > 0) fwrite_unlocked(buf_.data(), 1, used_, out_);
   used_ = 0;
 }
 

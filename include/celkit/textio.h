@@ -256,6 +256,8 @@ class Reader {
 
  private:
   bool next_line();
+  void skip_to_value(const char* expected);
+  void skip_separator();
   std::string_view next_token(const char* expected);
   [[noreturn]] void fail(const char* expected, std::string_view found);
 

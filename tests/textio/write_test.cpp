@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -114,6 +118,52 @@ const WriteCase kNumbers[] = {
 
 TEST(Writer, NumberFields) {
   for (const auto& c : kNumbers) EXPECT_EQ(write_values(c.format, c.values), c.want) << c.format << ": " << c.why;
+}
+
+// The E and F digits against glibc's printf, which rounds the exact binary value correctly
+// (ties to even): many magnitudes, digit counts on both sides of the 128-bit road's limits,
+// and values whose digits end exactly on a tie.
+TEST(Writer, DigitsAgreeWithPrintf) {
+  std::mt19937_64 gen(7);
+  std::uniform_real_distribution<double> decade(-30.0, 30.0);
+  std::vector<double> xs;
+  for (int i = 0; i < 20000; ++i) {
+    const double x = std::pow(10.0, decade(gen)) * (i % 2 == 0 ? 1.0 : -1.0);
+    xs.push_back(x);
+  }
+  for (int i = 0; i < 200; ++i) {
+    xs.push_back(i / 8.0);                      // ties in F with few decimals
+    xs.push_back(static_cast<double>(i) * 25);  // ties in E with few digits
+    xs.push_back(std::ldexp(static_cast<double>(gen() >> 11), -53 + i % 80));
+  }
+  xs.insert(xs.end(), {9.5, 0.5, 1e22, 1e23, 9007199254740993.0, 123456789012345678.0, 0.1, 1e-7});
+
+  for (const int d : {1, 2, 5, 9, 15, 16, 17, 19, 20, 25}) {
+    char text[32];
+    std::snprintf(text, sizeof text, "(e%d.%d)", d + 8, d);
+    const Format e(text);
+    std::snprintf(text, sizeof text, "(f%d.%d)", d + 60, d);
+    const Format f(text);
+    for (const double x : xs) {
+      // printf's "d.ddde+xx" becomes "0.dddd" and an exponent one higher.
+      char p[128];
+      std::snprintf(p, sizeof p, "%.*e", d - 1, x);
+      std::string want = x < 0 ? "-0." : "0.";
+      const char* m = p + (x < 0 ? 1 : 0);
+      want += m[0];
+      if (d > 1) want.append(m + 2, static_cast<std::size_t>(d - 1));
+      const int exponent = x == 0.0 ? 0 : std::atoi(std::strchr(p, 'e') + 1) + 1;  // zero: E+00
+      char tail[8];
+      std::snprintf(tail, sizeof tail, std::abs(exponent) < 100 ? "E%+03d" : "%+04d", exponent);
+      want += tail;
+      want = std::string(static_cast<std::size_t>(d + 8) - want.size(), ' ') + want + "\n";
+      ASSERT_EQ(written([&](Writer& w) { w.write(e, {x}); }), want) << "E, d = " << d << ", x = " << p;
+
+      std::snprintf(p, sizeof p, "%.*f", d, x);
+      want = std::string(static_cast<std::size_t>(d + 60) - std::strlen(p), ' ') + p + "\n";
+      ASSERT_EQ(written([&](Writer& w) { w.write(f, {x}); }), want) << "F, d = " << d << ", x = " << p;
+    }
+  }
 }
 
 TEST(Writer, TwoFixedFieldsAndA80) {
