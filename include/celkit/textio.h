@@ -37,16 +37,21 @@
 // flushed (every line written before stays written), one line goes to standard error, and the
 // process exits with status 1. The line reads
 //   <program>: input line <n>: expected <what>, found <what>
-// for input, for example
+// for input, where <what> expected is "a number", "a 32-bit integer", "a logical (T or F)" or
+// "a line", and found is the value in double quotes (cut after 40 characters with "..."), ","
+// for an empty value, or end of input; for example
 //   icbuild: input line 3: expected a logical (T or F), found "yes"
 //   elemvec: input line 7: expected a number, found end of input
 // and for a format, reported by the first write that uses it (a format is parsed when it is
 // made, and what is wrong is kept until then):
-//   icbuild: format "(3(1x,g25.16))" (input line 4), column 6: expected an edit descriptor
+//   icbuild: format "(3(1x,g25.16))" (input line 4), column 7: expected an edit descriptor
 //   (F, E, D, A, X, /, quoted text or a group), found "g"
 // (one line; "(input line n)" is left out for a format fixed in the program). <program> is the
 // name the program was started under. Input lines are counted from 1; "end of input" names the
 // line after the last one.
+//
+// Output goes through the C stdio stream, so exit() flushes it. A program that writes much
+// may give standard output a larger buffer with setvbuf before its first output.
 
 namespace celkit::text {
 
@@ -223,12 +228,15 @@ class Writer {
 ///   2. Numbers are decimal, with an optional sign, point and exponent; the exponent letter
 ///      may be E, e, D or d, or left out before a signed exponent (1.5D-3, 1.5d-3, 1.5E+02,
 ///      0.1000+101). NaN and Infinity (any case) read as such. Conversion is correctly
-///      rounded; a value beyond the double range reads as an infinity, one below it as zero.
+///      rounded: a value beyond the double range reads as an infinity, one too small for the
+///      smallest subnormal as zero.
 ///   3. Integers are whole decimal numbers with an optional sign in the 32-bit range; "1.0"
 ///      is not an integer.
 ///   4. A logical is T or F in either case, optionally after a point and followed by further
 ///      characters: .TRUE., .false., T, f, tru.
 ///   5. A carriage return at the end of a line is taken as part of the line end.
+///   6. Text that is not the value due, and the end of the input where a value or a line is
+///      due, end the program with the report described at the top of this header.
 class Reader {
  public:
   explicit Reader(std::FILE* in = stdin) noexcept : in_(in) {}
