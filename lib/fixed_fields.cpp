@@ -32,12 +32,14 @@ constexpr long kExponentCap = 100000;
     }
   }
   text[k] = '\0';
+  // Lines written before stay written, ahead of the report.
+  std::fflush(stdout);
   if (source.file != nullptr) {
-    std::fprintf(stderr, "%s: malformed numeric field in file \"%s\", line %ld, columns %d-%d: \"%s\"\n",
+    std::fprintf(stderr, "%s: file \"%s\", line %ld, columns %d-%d: expected a number, found \"%s\"\n",
                  source.reader, source.file, source.line, first, first + w - 1, text);
   } else {
-    std::fprintf(stderr, "%s: malformed numeric field in the record given, columns %d-%d: \"%s\"\n",
-                 source.reader, first, first + w - 1, text);
+    std::fprintf(stderr, "%s: record given, columns %d-%d: expected a number, found \"%s\"\n", source.reader,
+                 first, first + w - 1, text);
   }
   std::exit(1);
 }

@@ -28,8 +28,10 @@ struct RecordSource {
 /// follows. The value is the correctly rounded double of that decimal number (an exponent
 /// beyond the double range gives an infinity or zero).
 ///
-/// Anything else is fatal: one line on standard error naming the file, the line, the columns
-/// and the text found, then exit status 1.
+/// Anything else is fatal: standard output is flushed, then one line goes to standard error,
+///   <reader>: file "<name>", line <n>, columns <a>-<b>: expected a number, found "<field>"
+/// ("record given" in place of file and line for a record passed by the caller), unprintable
+/// characters of the field shown as \xNN; exit status 1.
 double fixed_field(const char* record, int first, int w, int d, const RecordSource& source);
 
 enum class LineRead { ok, end_of_file, failure };

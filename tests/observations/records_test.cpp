@@ -139,7 +139,7 @@ TEST(ElementRecordsDeathTest, MalformedFieldIsFatal) {
           decode_elmts(record.c_str(), el.data());
         },
         testing::ExitedWithCode(1),
-        "decode_elmts: malformed numeric field in the record given, columns 36-45: \"" + escaped(shown) + "\"")
+        "decode_elmts: record given, columns 36-45: expected a number, found \"" + escaped(shown) + "\"")
         << text;
   }
   // Only a capital M selects the mean-anomaly form; another letter is a malformed year.
@@ -149,7 +149,7 @@ TEST(ElementRecordsDeathTest, MalformedFieldIsFatal) {
         std::vector<double> el(6);
         decode_elmts(lower_m.c_str(), el.data());
       },
-      testing::ExitedWithCode(1), "columns 85-86: \"m \"");
+      testing::ExitedWithCode(1), "columns 85-86: expected a number, found \"m \"");
 }
 
 TEST(ElementRecordsDeathTest, ReaderNamesFileLineColumnsAndText) {
@@ -158,8 +158,7 @@ TEST(ElementRecordsDeathTest, ReaderNamesFileLineColumnsAndText) {
       dir.write("el.txt", join({"BEGIN\n", "skipped\n",
                                 Line().at(1, "CERES").at(36, "1.0").at(46, "0.07x").at(85, "M")}));
   EXPECT_EXIT(look_up(file, "CERES", 1), testing::ExitedWithCode(1),
-              "read_elmts: malformed numeric field in file \"" + escaped(file) +
-                  "\", line 3, columns 46-54: \"0\\.07x    \"");
+              "read_elmts: file \"" + escaped(file) + "\", line 3, columns 46-54: expected a number, found \"0\\.07x    \"");
 }
 
 TEST(ElementRecords, HeaderIsSkippedWithOneLineMore) {
@@ -342,8 +341,7 @@ TEST(ObservationRecordsDeathTest, MalformedAcceptedRecordIsFatal) {
       "obs.txt", join({observation("A1", 'C', "2000 01 01.50000", "01 02 03.00", "+01 02 03.0"),
                        observation("A1", 'C', "2000 01 01.50000", "01 02  3,00", "+01 02 03.0")}));
   EXPECT_EXIT(observations(file, "A1", 8), testing::ExitedWithCode(1),
-              "read_mpc: malformed numeric field in file \"" + escaped(file) +
-                  "\", line 2, columns 39-43: \" 3,00\"");
+              "read_mpc: file \"" + escaped(file) + "\", line 2, columns 39-43: expected a number, found \" 3,00\"");
 }
 
 TEST(ObservationRecords, MissingFileAndUnreadableFile) {
