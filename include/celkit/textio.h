@@ -165,7 +165,11 @@ class Item {
 /// written to the same stream, and exit() flushes them.
 class Writer {
  public:
-  explicit Writer(std::FILE* out = stdout) noexcept : out_(out) {}
+  /// Writes to `out`. For standard output, the first writer also makes the process check at
+  /// exit that everything written reached its destination: a full disk or a closed pipe then
+  /// gives the report "<program>: cannot write standard output: <reason>" and exit status 1
+  /// instead of a silent 0.
+  CELKIT_API explicit Writer(std::FILE* out = stdout) noexcept;
   Writer(const Writer&) = delete;
   Writer& operator=(const Writer&) = delete;
 

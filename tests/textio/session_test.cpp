@@ -132,4 +132,15 @@ TEST(Session, ErrorsEndTheProgramWithOneLineAndStatus1) {
   }
 }
 
+TEST(Session, OutputThatCannotBeWrittenIsAFailure) {
+  // A full disk must not pass for a finished run: the lines never arrived.
+  const auto err = std::filesystem::temp_directory_path() / ("textio_full_" + std::to_string(getpid()));
+  const std::string command = std::string(TEXTIO_PROBE) + " n10 n11 </dev/null >/dev/full 2>" + err.string();
+  const int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 1);
+  EXPECT_EQ(slurp(err), "textio_probe: cannot write standard output: No space left on device\n");
+  std::filesystem::remove(err);
+}
+
 }  // namespace
