@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "celkit/ephemeris.h"
-#include "ephem_file.h"
+#include "reader.h"
 
 void const_(char* names, double* values, double* span, std::int32_t& count) {
   celkit::ephem_detail::load_header_once();  // reads no data record

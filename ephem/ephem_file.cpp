@@ -1,4 +1,4 @@
-#include "ephem_file.h"
+#include "reader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "celkit/ephemeris.h"
-#include "ephem_file.h"
+#include "reader.h"
 #include "ephem_layout.h"
 
 namespace {

@@ -1,11 +1,12 @@
 // Body state queries: pleph, dpleph.
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 
 #include "celkit/ephemeris.h"
-#include "ephem_file.h"
+#include "reader.h"
 
 namespace {
 
@@ -35,9 +36,12 @@ void dpleph(const double* jed2, const std::int32_t& target, const std::int32_t& 
   if (target == centre) return;
   if (target < 1 || target > kLibrations) bad_code("target", target, kLibrations);
 
-  // Columns 1 to 13, one per body code; state fills 1 to 11.
-  std::array<double, 6 * 13> work{};
+  // Columns 1 to 13, one per body code; state fills 1 to 11 as asked. A column it does not
+  // fill is read only after a zero date, when it fills none, and then counts as zero: so the
+  // columns read below are cleared, rather than the whole table on every query.
+  std::array<double, 6 * 13> work;
   auto column = [&work](int code) { return work.data() + 6 * (code - 1); };
+  const auto clear = [&column](int code) { std::fill_n(column(code), 6, 0.0); };
   std::array<std::int32_t, 12> requests{};
 
   // The block table is zero until the first call of state loads the header, so it is loaded
@@ -46,20 +50,22 @@ void dpleph(const double* jed2, const std::int32_t& target, const std::int32_t& 
     celkit::ephem_detail::load_header_once();
     if (ephhdr.ipt[11][1] <= 0) missing("NUTATIONS");
     requests[10] = 2;
-    state(jed2, requests.data(), work.data(), result);
+    celkit::ephem_detail::state_at(jed2, requests.data(), work.data(), result);
     return;
   }
   if (target == kLibrations) {
     celkit::ephem_detail::load_header_once();
     if (ephhdr.ipt[12][1] <= 0) missing("LIBRATIONS");
+    clear(11);
     requests[11] = 2;
-    state(jed2, requests.data(), work.data(), result);
+    celkit::ephem_detail::state_at(jed2, requests.data(), work.data(), result);
     const double* librations = work.data() + 60;  // column 11 of the states of `state`
     for (int j = 0; j < 6; ++j) result[j] = librations[j];
     return;
   }
   if (centre < 1 || centre > kEarthMoon) bad_code("centre", centre, kEarthMoon);
 
+  for (const int code : {target, centre, kEarth, kMoon}) clear(code);
   const std::int32_t baryflag = stcomx.baryflag;
   stcomx.baryflag = 1;
 
@@ -75,7 +81,7 @@ void dpleph(const double* jed2, const std::int32_t& target, const std::int32_t& 
   }
 
   std::array<double, 4> unused_nutations;
-  state(jed2, requests.data(), work.data(), unused_nutations.data());
+  celkit::ephem_detail::state_at(jed2, requests.data(), work.data(), unused_nutations.data());
 
   const auto involves = [&](int code) { return target == code || centre == code; };
   if (involves(kSun)) {

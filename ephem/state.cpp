@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "celkit/ephemeris.h"
-#include "ephem_file.h"
+#include "reader.h"
 #include "ephem_layout.h"
 
 ephhdr_record ephhdr{};
@@ -121,12 +121,16 @@ void load_header() {
   nrl = 0;
 }
 
-// Interpolates block i (1 to 13) of the record in buf. An absent block reads nothing, so its
-// start, which the header check leaves alone, is not used.
-void interp_block(int i, const double* t, std::int32_t ncomp, std::int32_t level, double* out) {
+// Block i (1 to 13) of the record in buf. An absent block reads nothing, so its start, which
+// the header check leaves alone, is not used.
+celkit::ephem_detail::Block block(int i, double* out) {
   const auto& [start, ncoef, nsub] = ephhdr.ipt[i - 1];
-  const double* coef = ncoef > 0 ? buf.data() + (start - 1) : buf.data();
-  interp(coef, t, ncoef, ncomp, nsub, level, out);
+  return {ncoef > 0 ? buf.data() + (start - 1) : buf.data(), ncoef, nsub, out};
+}
+
+void interp_block(int i, const double* t, std::int32_t ncomp, std::int32_t level, double* out) {
+  const auto b = block(i, out);
+  celkit::ephem_detail::interpolate(b.coef, t, b.ncoef, ncomp, b.nsub, level, b.out);
 }
 
 }  // namespace
@@ -136,21 +140,22 @@ void celkit::ephem_detail::load_header_once() {
   std::array<std::int32_t, 12> requests{};
   std::array<double, 66> states;
   std::array<double, 4> nutations;
-  state(kZeroDate.data(), requests.data(), states.data(), nutations.data());
+  state_at(kZeroDate.data(), requests.data(), states.data(), nutations.data());
 }
 
-void state(const double* jed2, const std::int32_t* requests, double* states, double* nutations) {
+void celkit::ephem_detail::state_at(const double* jed2, const std::int32_t* requests, double* states,
+                                    double* nutations) {
   if (file.first) load_header();
   if (jed2[0] == 0.0) return;
 
   // The date as a whole number plus one half, pjd[0], and a fraction of a day, pjd[3].
   std::array<double, 4> pjd;
   const double s = jed2[0] - 0.5;
-  split(s, &pjd[0]);
-  split(jed2[1], &pjd[2]);
+  split_value(s, &pjd[0]);
+  split_value(jed2[1], &pjd[2]);
   pjd[0] = pjd[0] + pjd[2] + 0.5;
   pjd[1] = pjd[1] + pjd[3];
-  split(pjd[1], &pjd[2]);
+  split_value(pjd[1], &pjd[2]);
   pjd[0] = pjd[0] + pjd[2];
 
   const auto& ss = ephhdr.ss;
@@ -178,14 +183,26 @@ void state(const double* jed2, const std::int32_t* requests, double* states, dou
     aufac = 1.0 / ephhdr.au;
   }
 
+  // The Sun, on every call, evaluated together with the first two bodies asked for with their
+  // rates (the Earth needs the Earth-Moon barycentre and the Moon).
   double* sun = stcomx.sunstate.data();
-  interp_block(11, t.data(), 3, 2, sun);
+  std::array<celkit::ephem_detail::Block, celkit::ephem_detail::kMaxGroup> grouped;
+  std::array<bool, 11> done{};
+  int count = 0;
+  grouped[count++] = block(11, sun);
+  for (int i = 1; i <= 10 && count < celkit::ephem_detail::kMaxGroup; ++i) {
+    if (requests[i - 1] > 1) {
+      grouped[count++] = block(i, states + 6 * (i - 1));
+      done[i] = true;
+    }
+  }
+  interpolate_group(grouped.data(), count, t.data());
   for (int j = 0; j < 6; ++j) sun[j] = sun[j] * aufac;
 
   for (int i = 1; i <= 10; ++i) {
     if (requests[i - 1] == 0) continue;
     double* column = states + 6 * (i - 1);
-    interp_block(i, t.data(), 3, requests[i - 1], column);
+    if (!done[i]) interp_block(i, t.data(), 3, requests[i - 1], column);
     if (i <= 9 && stcomx.baryflag == 0) {
       for (int j = 0; j < 6; ++j) column[j] = column[j] * aufac - sun[j];
     } else {
@@ -195,4 +212,8 @@ void state(const double* jed2, const std::int32_t* requests, double* states, dou
 
   if (requests[10] > 0 && ephhdr.ipt[11][1] > 0) interp_block(12, t.data(), 2, requests[10], nutations);
   if (requests[11] > 0 && ephhdr.ipt[12][1] > 0) interp_block(13, t.data(), 3, requests[11], states + 60);
+}
+
+void state(const double* jed2, const std::int32_t* requests, double* states, double* nutations) {
+  celkit::ephem_detail::state_at(jed2, requests, states, nutations);
 }
