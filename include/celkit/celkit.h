@@ -4,6 +4,10 @@
 // Every public routine and global record of celkit.
 
 #include "celkit/ephemeris.h"
+#include "celkit/integrators.h"
+#include "celkit/kepler_objects.h"
+#include "celkit/precession.h"
+#include "celkit/textio.h"
 #include "celkit/utilities.h"
 
 #endif
