@@ -142,37 +142,26 @@ void group(const celkit::ephem_detail::Block* blocks, const double* t) {
     n = std::max(n, static_cast<int>(blocks[k].ncoef));
   }
   // The tables of every block's time by the recurrences of interpolate, step by step side by
-  // side, with the last two terms of each kept at hand.
+  // side. Only the last term of each, which the next step waits for, is kept at hand; the one
+  // before is read back from its table.
   std::array<std::array<double, kMaxCoefficients>, K> p, v;
-  std::array<double, K> p1, p2, v1, v2;  // T(i-2), T(i-1), T'(i-2), T'(i-1)
+  std::array<double, K> p_last, v_last;
   for (int k = 0; k < K; ++k) {
     p[k][0] = 1.0;
     p[k][1] = at[k].tc;
     v[k][0] = 0.0;
     v[k][1] = 1.0;
     v[k][2] = twot_k[k] + twot_k[k];
-    p1[k] = 1.0;
-    p2[k] = at[k].tc;
-    v1[k] = 1.0;
-    v2[k] = v[k][2];
+    p_last[k] = at[k].tc;
+    v_last[k] = v[k][2];
   }
   if (n > 2) {
-    for (int k = 0; k < K; ++k) {
-      p[k][2] = twot_k[k] * p2[k] - p1[k];
-      p1[k] = p2[k];
-      p2[k] = p[k][2];
-    }
+    for (int k = 0; k < K; ++k) p[k][2] = p_last[k] = twot_k[k] * at[k].tc - 1.0;
   }
   for (int i = 3; i < n; ++i) {
     for (int k = 0; k < K; ++k) {
-      const double rate = twot_k[k] * v2[k] + p2[k] + p2[k] - v1[k];
-      v[k][i] = rate;
-      v1[k] = v2[k];
-      v2[k] = rate;
-      const double value = twot_k[k] * p2[k] - p1[k];
-      p[k][i] = value;
-      p1[k] = p2[k];
-      p2[k] = value;
+      v[k][i] = v_last[k] = twot_k[k] * v_last[k] + p_last[k] + p_last[k] - v[k][i - 2];
+      p[k][i] = p_last[k] = twot_k[k] * p_last[k] - p[k][i - 2];
     }
   }
   for (int k = 0; k < K; ++k) {

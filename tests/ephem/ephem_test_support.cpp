@@ -52,6 +52,13 @@ ew::Header standard_header() {
   return h;
 }
 
+ew::Header header_without_angles() {
+  ew::Header h = standard_header();
+  h.blocks[11].ncoef = 0;
+  h.blocks[12].ncoef = 0;
+  return h;
+}
+
 double coefficient(std::int64_t k, int b, int s, int c, int j) {
   // A mix of the five indexes, so that no two coefficients follow from each other.
   std::uint64_t z = static_cast<std::uint64_t>(k) * 0x9E3779B97F4A7C15ULL + static_cast<std::uint64_t>(b) * 1000003ULL +

@@ -31,6 +31,9 @@ Chebyshev chebyshev(int j, double x);
 /// 512 doubles, constants including a repeated name.
 ew::Header standard_header();
 
+/// The standard file without nutations and librations (blocks 12 and 13 absent).
+ew::Header header_without_angles();
+
 /// Doubles per record of the standard file, counted by hand from its block table.
 inline constexpr std::int64_t kStandardRecordDoubles = 512;
 

@@ -173,10 +173,7 @@ TEST_F(PlephWithoutFile, TargetEqualToCentreNeedsNoFile) {
 class PlephStops : public InTempDir {};
 
 TEST_F(PlephStops, MissingNutationsOrLibrations) {
-  ew::Header h = standard_header();
-  h.blocks[11].ncoef = 0;
-  h.blocks[12].ncoef = 0;
-  write_ephemeris(h);
+  write_ephemeris(header_without_angles());
   double result[6];
   expect_stop([&] { pleph(2451545.0, 14, 3, result); }, 1, Stream::out,
               " *****  NO NUTATIONS ON THE EPHEMERIS FILE  *****\n");

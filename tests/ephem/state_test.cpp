@@ -231,10 +231,7 @@ TEST_F(State, SunIsSetWithoutRequests) {
 class StateWithoutAngles : public InTempDir {};
 
 TEST_F(StateWithoutAngles, NutationsAndLibrationsAbsentAreLeftUntouched) {
-  ew::Header h = standard_header();
-  h.blocks[11].ncoef = 0;
-  h.blocks[12].ncoef = 0;
-  write_ephemeris(h);
+  write_ephemeris(header_without_angles());
   in_fresh_process([&] {
     States states;
     states.fill(-7.0);
