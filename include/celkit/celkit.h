@@ -3,6 +3,7 @@
 
 // Every public routine and global record of celkit.
 
+#include "celkit/ephemeris.h"
 #include "celkit/integrators.h"
 #include "celkit/kepler_objects.h"
 #include "celkit/precession.h"
