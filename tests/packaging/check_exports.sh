@@ -5,7 +5,9 @@
 set -euo pipefail
 lib=$1; shift
 documented=$(sed -nE 's/^extern "C" CELKIT_API [^(;[]*[^A-Za-z0-9_]([A-Za-z_][A-Za-z0-9_]*)[[:space:]]*[(;[].*/\1/p' "$@" | sort -u)
-symbols=$(nm -D --defined-only "$lib" | awk '{print $NF}' | sed 's/@.*//' | sort -u)
+# A sanitized build adds an ODR indicator "__odr_asan.<name>" beside each exported variable:
+# the sanitizer's symbols, not the library's.
+symbols=$(nm -D --defined-only "$lib" | awk '{print $NF}' | sed 's/@.*//' | sed '/^__odr_asan\./d' | sort -u)
 c_names=$(grep -v '^_Z' <<<"$symbols" || true)
 cxx_names=$(grep '^_Z' <<<"$symbols" | c++filt || true)
 

@@ -1,0 +1,41 @@
+#include "celkit/precession.h"
+
+#include <cmath>
+
+#include "celkit/utilities.h"
+
+namespace {
+constexpr double kRadPerArcsec = 4.848136811e-6;
+constexpr double kRadPerDegree = 0.017453292519943278;
+}  // namespace
+
+double eps_earth(const double& t) {
+  const double t2 = t * t;
+  const double t3 = t2 * t;
+  const double s = 21.448 - 46.815 * t - 0.00059 * t2 + 0.001813 * t3;
+  return hmsh(23.0, 26.0, s) * kRadPerDegree;
+}
+
+void preces_angle(const double& t0, const double& dt, double& zeta, double& z, double& theta) {
+  const double t02 = t0 * t0;
+  const double dt2 = dt * dt;
+  const double dt3 = dt2 * dt;
+  const double common = (2306.2181 + 1.39656 * t0 - 0.000139 * t02) * dt;
+  zeta = (common + (0.30188 - 0.000344 * t0) * dt2 + 0.017998 * dt3) * kRadPerArcsec;
+  z = (common + (1.09468 + 0.000066 * t0) * dt2 + 0.018203 * dt3) * kRadPerArcsec;
+  theta = ((2004.3109 - 0.8533 * t0 - 0.000217 * t02) * dt - (0.42665 + 0.000217 * t0) * dt2 -
+           0.041833 * dt3) *
+          kRadPerArcsec;
+}
+
+void preces(double* v, const double& zeta, const double& z, const double& theta) {
+  // Three frame rotations, right to left: about z by zeta, about y by theta, about z by z_A.
+  const double cz = std::cos(zeta), sz = std::sin(zeta);
+  const double x1 = v[0] * cz - v[1] * sz, y1 = v[0] * sz + v[1] * cz, z1 = v[2];
+  const double ct = std::cos(theta), st = std::sin(theta);
+  const double x2 = x1 * ct - z1 * st, y2 = y1, z2 = x1 * st + z1 * ct;
+  const double ca = std::cos(z), sa = std::sin(z);
+  v[0] = x2 * ca - y2 * sa;
+  v[1] = x2 * sa + y2 * ca;
+  v[2] = z2;
+}
