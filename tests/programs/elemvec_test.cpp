@@ -3,17 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "support/run_program.h"
+#include "sessions.h"
 
 namespace {
 
-using celkit::test::run_program;
-
-struct Session {
-  const char* why;
-  const char* input;
-  const char* output;
-};
+using celkit::test::Failure;
+using celkit::test::Session;
 
 // Values a reader can check by hand: a circular orbit of a = 1 at perihelion is at (1, 0, 0)
 // with speed k = 0.01720209895; with m = 3 k^2 the speed doubles; a = 4 at M = 90 degrees is
@@ -101,20 +96,9 @@ const Session kSessions[] = {
 };
 
 TEST(Elemvec, Sessions) {
-  for (const auto& s : kSessions) {
-    const auto run = run_program(ELEMVEC, s.input);
-    EXPECT_EQ(run.out, s.output) << s.why;
-    EXPECT_EQ(run.err, "") << s.why;
-    EXPECT_EQ(run.status, 0) << s.why;
-  }
+  celkit::test::expect_sessions(ELEMVEC, kSessions);
 }
 
-struct Failure {
-  const char* why;
-  const char* input;
-  const char* output;  // the lines written before the failure, kept
-  const char* error;
-};
 const Failure kFailures[] = {
     {"the unused first number must still be a number", "first\n(f8.3)\n1\n", "",
      "elemvec: input line 1: expected a number, found \"first\"\n"},
@@ -142,12 +126,7 @@ const Failure kFailures[] = {
 };
 
 TEST(Elemvec, FailuresKeepWrittenLines) {
-  for (const auto& f : kFailures) {
-    const auto run = run_program(ELEMVEC, f.input);
-    EXPECT_EQ(run.out, f.output) << f.why;
-    EXPECT_EQ(run.err, f.error) << f.why;
-    EXPECT_EQ(run.status, 1) << f.why;
-  }
+  celkit::test::expect_failures(ELEMVEC, kFailures);
 }
 
 }  // namespace

@@ -3,17 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "support/run_program.h"
+#include "sessions.h"
 
 namespace {
 
+using celkit::test::Failure;
+using celkit::test::Session;
 using celkit::test::run_program;
-
-struct Session {
-  const char* why;
-  const char* input;
-  const char* output;
-};
 
 const Session kSessions[] = {
     {"a circular orbit of a = 1 at speed k, and one of a = 4 around a body of m = 3 k^2 at the "
@@ -66,12 +62,7 @@ const Session kSessions[] = {
 };
 
 TEST(Vecorb, Sessions) {
-  for (const auto& s : kSessions) {
-    const auto run = run_program(VECORB, s.input);
-    EXPECT_EQ(run.out, s.output) << s.why;
-    EXPECT_EQ(run.err, "") << s.why;
-    EXPECT_EQ(run.status, 0) << s.why;
-  }
+  celkit::test::expect_sessions(VECORB, kSessions);
 }
 
 TEST(Vecorb, LinesAre138Characters) {
@@ -83,12 +74,6 @@ TEST(Vecorb, LinesAre138Characters) {
   EXPECT_EQ(run.out.back(), '\n');
 }
 
-struct Failure {
-  const char* why;
-  const char* input;
-  const char* output;
-  const char* error;
-};
 const Failure kFailures[] = {
     {"a letter in the second body's velocity",
      "2\n0\n1 0 0\n0 0.01720209895 0\n0\n1 0 0\n0 O.01 0\n",
@@ -105,12 +90,7 @@ const Failure kFailures[] = {
 };
 
 TEST(Vecorb, FailuresKeepWrittenLines) {
-  for (const auto& f : kFailures) {
-    const auto run = run_program(VECORB, f.input);
-    EXPECT_EQ(run.out, f.output) << f.why;
-    EXPECT_EQ(run.err, f.error) << f.why;
-    EXPECT_EQ(run.status, 1) << f.why;
-  }
+  celkit::test::expect_failures(VECORB, kFailures);
 }
 
 }  // namespace
