@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr std::size_t kMaxItems = 64;
+constexpr std::size_t kMaxItems = 16;  // a write does work linear in its items
 std::FILE* sink = nullptr;
 
 }  // namespace
