@@ -9,19 +9,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The fuzzing toolchain: Debian's clang and its runtime libraries (libFuzzer, sanitizers).
-packages=(clang libclang-rt-14-dev cmake make)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" = 0 ] || sudo=sudo
-  echo "installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
-fi
+# The fuzzing toolchain: Debian's clang and its runtime libraries (libFuzzer, sanitizers),
+# with the kit's own build packages; CI's set-up installs only the latter.
+bash scripts/setup.sh clang libclang-rt-14-dev
 
 build="$PWD/build-fuzz"
 cmake -S fuzz -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE= >/dev/null
@@ -31,7 +21,9 @@ seconds=${FUZZ_SECONDS:-60}
 if [ $# -gt 0 ]; then
   targets=("$@")
 else
-  mapfile -t targets < <(sed -n 's/^fuzz_target(\([a-z_]*\) .*/\1/p' fuzz/CMakeLists.txt)
+  # The programs' targets once their folders are in the tree.
+  targets=(format_write text_session ephemeris)
+  for p in elemvec vecorb icbuild; do [ -d "tools/$p" ] && targets+=("$p"); done
 fi
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
