@@ -85,8 +85,8 @@ Outcome ephgen_on_terminal(const std::vector<std::string>& args) {
 // ---------------------------------------------------------------------------------------------
 // The file against the theories
 
-// One quantity that the file gives through pleph, and the same from the theories.
-struct Snapshot {  // the theories at one date
+// The theories at one date.
+struct Snapshot {
   eg::SunAndEmb sun_emb;
   eg::EarthState earth;
   Vec3 moon;
@@ -103,6 +103,7 @@ Snapshot theories_at(double jd1, double jd2) {
 
 Vec3 plus(const Vec3& a, const Vec3& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
 
+// One quantity that the file gives through pleph, and the same from the theories.
 struct Quantity {
   const char* name;
   std::int32_t target;
@@ -112,7 +113,7 @@ struct Quantity {
   double rate_bound;      // km/day (radians/day)
 };
 
-// The fit is made to stay within about 0.1 m of the theories (measured: at most 0.08 m over the
+// The fit is made to stay within about 0.1 m of the theories (measured: at most 0.07 m over the
 // default file); the bounds leave a factor of ten. Rates: the derivative of the interpolant
 // against a five-point central difference of the theory, whose own rounding noise is of the
 // order of 1e-4 km/day (theory positions carry some 1e-5 km of noise).
