@@ -22,10 +22,10 @@
 /// Notes:
 ///   1. Convergence is linear with ratio e |cos E|, about 30/(1 - e) steps near e = 1: M = 3,
 ///      e = 0.9 takes about 260, the worst case for e <= 0.999 and |M| <= 500 about 24200.
-///   2. At most 50000 steps. Closer to e = 1 the iteration is cut there; and for e >= 0.7 with
-///      |M| beyond some tens of radians (from about 9 radians at e = 0.99) rounding keeps two
-///      successive iterates more than 1e-13 apart for ever, so the bound ends the loop. The last
-///      iterate then satisfies the equation to about 1e-11 for e <= 0.999.
+///   2. At most 50000 steps. Closer to e = 1 the iteration is cut there; and beyond some |M|
+///      (about 260 radians at e = 0.7, 66 at e = 0.9, 9 at e = 0.99, 3 at e = 0.999) rounding
+///      keeps two successive iterates more than 1e-13 apart for ever, so the bound ends the
+///      loop. The last iterate then satisfies the equation to within about 6e-11 for e <= 0.999.
 extern "C" CELKIT_API double kepler(const double& m, const double& e);
 
 /// Eccentric anomaly by secant iteration on E - M - e sin E, written in Wegstein's form.
