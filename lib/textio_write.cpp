@@ -1,6 +1,10 @@
 // Writing lines: formatted writes under a Format, and free-form writes.
 
+#include <errno.h>  // program_invocation_short_name
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -21,7 +25,24 @@ bool is_text(const Item& item) { return item.is_text(); }
 double value_of(double x) { return x; }
 double value_of(const Item& item) { return item.value(); }
 
+// Runs at exit: output that never reached its destination is a failure, not a success.
+void check_stdout_at_exit() {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    const int err = errno;
+    std::fprintf(stderr, "%s: cannot write standard output: %s\n", program_invocation_short_name,
+                 std::strerror(err != 0 ? err : EIO));
+    std::_Exit(1);
+  }
+}
+
 }  // namespace
+
+Writer::Writer(std::FILE* out) noexcept : out_(out) {
+  if (out == stdout) {
+    static const bool registered = std::atexit(check_stdout_at_exit) == 0;
+    (void)registered;
+  }
+}
 
 void Writer::write(const Format& format, std::initializer_list<Item> items) {
   run(format, std::span<const Item>(items.begin(), items.size()));

@@ -102,6 +102,10 @@ const ErrorCase kErrors[] = {
      "found \"99999\"", "a width too large"},
     {"('abc)\n", "f w1", "", "format \"('abc)\" (input line 1), column 2: expected a closing quote, found end of format",
      "an open quote"},
+    {"(9(9(9(9(9(9(9x)))))))\n", "f w1", "",
+     "format \"(9(9(9(9(9(9(9x)))))))\" (input line 1), column 7: expected a pass through the format of at most "
+     "65536 characters, found more",
+     "nested counts: the group that first asks for more is named (9 x 7381 steps), and the run ends at once"},
     {"", "b", "", "format \"(e25.0)\", column 6: expected the number of digits, from 1, found \"0\"",
      "a format fixed in the program names no input line"},
 
@@ -130,6 +134,17 @@ TEST(Session, ErrorsEndTheProgramWithOneLineAndStatus1) {
     EXPECT_EQ(r.err, std::string("textio_probe: ") + c.err + "\n") << c.why;
     EXPECT_EQ(r.status, 1) << c.why;
   }
+}
+
+TEST(Session, OutputThatCannotBeWrittenIsAFailure) {
+  // A full disk must not pass for a finished run: the lines never arrived.
+  const auto err = std::filesystem::temp_directory_path() / ("textio_full_" + std::to_string(getpid()));
+  const std::string command = std::string(TEXTIO_PROBE) + " n10 n11 </dev/null >/dev/full 2>" + err.string();
+  const int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 1);
+  EXPECT_EQ(slurp(err), "textio_probe: cannot write standard output: No space left on device\n");
+  std::filesystem::remove(err);
 }
 
 }  // namespace

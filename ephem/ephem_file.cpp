@@ -1,0 +1,86 @@
+#include "reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "ephem_layout.h"
+
+namespace celkit::ephem_detail {
+
+namespace layout = celkit::ephem_layout;
+
+void set_file_name(char* namfil) {
+  std::memset(namfil, ' ', 80);
+  std::memcpy(namfil, layout::kFileName, sizeof layout::kFileName - 1);
+}
+
+int open_file(const char* namfil) {
+  std::size_t used = 80;
+  while (used > 0 && namfil[used - 1] == ' ') --used;
+  const std::string name(namfil, used);
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) file_fault("cannot open: %s", std::strerror(errno));
+  return fd;
+}
+
+bool read_at(int fd, void* dst, std::size_t n, std::int64_t offset) {
+  auto* out = static_cast<unsigned char*>(dst);
+  std::size_t done = 0;
+  while (done < n) {
+    const ssize_t got = ::pread(fd, out + done, n - done, static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+    if (got < 0 && errno == EINTR) continue;
+    if (got == 0) errno = 0;  // the file ends here: no error to report
+    if (got <= 0) return false;
+    done += static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+void read_record1(int fd, ephhdr_record& numeric, chrhdr_record& text) {
+  unsigned char rec[layout::kRecord1Bytes];
+  errno = 0;
+  if (!read_at(fd, rec, sizeof rec, 0)) {
+    if (errno != 0) file_fault("cannot read header record 1: %s", std::strerror(errno));
+    struct stat st {};
+    const long long bytes = ::fstat(fd, &st) == 0 ? static_cast<long long>(st.st_size) : 0;
+    file_fault("holds only %lld bytes, shorter than its two header records", bytes);
+  }
+  std::memcpy(text.ttl.data(), rec + layout::kTitleOffset, sizeof text.ttl);
+  std::memcpy(text.cnam.data(), rec + layout::kNamesOffset, sizeof text.cnam);
+  std::memcpy(numeric.ss.data(), rec + layout::kSpanOffset, sizeof numeric.ss);
+  std::memcpy(&numeric.ncon, rec + layout::kNconOffset, sizeof numeric.ncon);
+  std::memcpy(&numeric.au, rec + layout::kAuOffset, sizeof numeric.au);
+  std::memcpy(&numeric.emrat, rec + layout::kEmratOffset, sizeof numeric.emrat);
+  for (int b = 1; b <= layout::kBlocks; ++b)
+    std::memcpy(numeric.ipt[b - 1].data(), rec + layout::ipt_offset(b), sizeof numeric.ipt[b - 1]);
+  std::memcpy(&numeric.numde, rec + layout::kNumdeOffset, sizeof numeric.numde);
+}
+
+void file_fault(const char* format, ...) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "ephemeris file %s: ", layout::kFileName);
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(stderr, format, args);
+  va_end(args);
+  std::fputc('\n', stderr);
+  stop();
+}
+
+void stop() {
+#ifdef CELKIT_FUZZ
+  throw FuzzStop{1};
+#else
+  std::exit(1);
+#endif
+}
+
+}  // namespace celkit::ephem_detail

@@ -1,0 +1,188 @@
+// Chebyshev interpolation of one coefficient block: interp.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+#include "celkit/ephemeris.h"
+#include "reader.h"
+
+namespace {
+
+constexpr int kMaxCoefficients = 18;
+
+// Chebyshev polynomials T0.. and their derivatives at the normalised time pc[1], valid for
+// the first np and nv entries. The initial values are those at time 0.
+std::array<double, kMaxCoefficients> pc{1.0, 0.0};
+std::array<double, kMaxCoefficients> vc{0.0, 1.0};
+int np = 2;
+int nv = 3;
+double twot = 0.0;
+
+// The series of the C components of one sub-interval, highest degree first from 0, and with
+// rates the derivative series (degrees n-1 down to 1) times vfac. All sums advance together,
+// each in its own order, so that they run side by side instead of one after another.
+template <int C>
+void series(const double* p, const double* v, const double* coef, int n, bool rates, double vfac, double* out) {
+  std::array<double, C> value{};
+  int j = n - 1;
+  if (rates) {
+    std::array<double, C> rate{};
+    for (; j >= 1; --j) {
+      for (int c = 0; c < C; ++c) {
+        value[c] = value[c] + p[j] * coef[j + n * c];
+        rate[c] = rate[c] + v[j] * coef[j + n * c];
+      }
+    }
+    for (int c = 0; c < C; ++c) out[C + c] = vfac * rate[c];
+  }
+  for (; j >= 0; --j)
+    for (int c = 0; c < C; ++c) value[c] = value[c] + p[j] * coef[j + n * c];
+  for (int c = 0; c < C; ++c) out[c] = value[c];
+}
+
+void series(const double* coef, int n, int ncomp, bool rates, double vfac, double* out) {
+  for (int c = 0; c < ncomp; ++c) {
+    const double* a = coef + static_cast<std::ptrdiff_t>(n) * c;
+    double value = 0.0;
+    for (int j = n - 1; j >= 0; --j) value = value + pc[j] * a[j];
+    out[c] = value;
+    if (!rates) continue;
+    double rate = 0.0;
+    for (int j = n - 1; j >= 1; --j) rate = rate + vc[j] * a[j];
+    out[ncomp + c] = vfac * rate;
+  }
+}
+
+// Where a record fraction falls in a block of nsub sub-intervals: the sub-interval l (1-based;
+// a fraction of 1 gives the last) and the normalised time tc in it.
+struct Place {
+  int l;
+  double tc;
+};
+Place place(const double* t, std::int32_t nsub) {
+  const double dna = nsub;
+  const double dt1 = std::trunc(t[0]);
+  const double temp = dna * t[0];
+  // A fraction outside [0, 1] is held to the block's own sub-intervals so that no coefficient
+  // outside it is read.
+  double sub = std::trunc(temp - dt1) + 1.0;
+  if (sub > dna) sub = dna;
+  if (!(sub >= 1.0)) sub = 1.0;
+  // temp - trunc(temp) is fmod(temp, 1) exactly, for every value.
+  return {static_cast<int>(sub), 2.0 * ((temp - std::trunc(temp)) + dt1) - 1.0};
+}
+
+// The coefficients of sub-interval l: coefficient j of component c is at j + n c.
+const double* sub_interval(const double* coef, int n, int ncomp, int l) {
+  return n > 0 ? coef + static_cast<std::ptrdiff_t>(n) * ncomp * (l - 1) : coef;
+}
+
+}  // namespace
+
+void celkit::ephem_detail::interpolate(const double* coef, const double* t, std::int32_t ncoef, std::int32_t ncomp,
+                                       std::int32_t nsub, std::int32_t level, double* out) {
+  const int n = ncoef;
+  const double dna = nsub;
+  const auto [l, tc] = place(t, nsub);
+  if (tc != pc[1]) {
+    pc[1] = tc;
+    np = 2;
+    nv = 3;
+    twot = tc + tc;
+  }
+  // The recurrences T(i) = 2t T(i-1) - T(i-2) and T'(i) = 2t T'(i-1) + 2 T(i-1) - T'(i-2),
+  // extended only as far as this block needs, with the last two terms kept at hand.
+  if (np < n) {
+    double before = pc[np - 2], last = pc[np - 1];
+    for (int i = np; i < n; ++i) {
+      const double next = twot * last - before;
+      pc[i] = next;
+      before = last;
+      last = next;
+    }
+    np = n;
+  }
+  const bool rates = level > 1;
+  if (rates) {
+    vc[2] = twot + twot;
+    if (nv < n) {
+      double before = vc[nv - 2], last = vc[nv - 1];
+      for (int i = nv; i < n; ++i) {
+        const double next = twot * last + pc[i - 1] + pc[i - 1] - before;
+        vc[i] = next;
+        before = last;
+        last = next;
+      }
+      nv = n;
+    }
+  }
+
+  const double vfac = (dna + dna) / t[1];
+  const double* block = sub_interval(coef, n, ncomp, l);
+  switch (ncomp) {
+    case 3: series<3>(pc.data(), vc.data(), block, n, rates, vfac, out); break;
+    case 2: series<2>(pc.data(), vc.data(), block, n, rates, vfac, out); break;
+    default: series(block, n, ncomp, rates, vfac, out); break;
+  }
+}
+
+namespace {
+
+// The K blocks of interpolate_group, K = 1 to 3.
+template <int K>
+void group(const celkit::ephem_detail::Block* blocks, const double* t) {
+  std::array<Place, K> at;
+  std::array<double, K> twot_k;
+  int n = 0;
+  for (int k = 0; k < K; ++k) {
+    at[k] = place(t, blocks[k].nsub);
+    twot_k[k] = at[k].tc + at[k].tc;
+    n = std::max(n, static_cast<int>(blocks[k].ncoef));
+  }
+  // The tables of every block's time by the recurrences of interpolate, step by step side by
+  // side. Only the last term of each, which the next step waits for, is kept at hand; the one
+  // before is read back from its table.
+  std::array<std::array<double, kMaxCoefficients>, K> p, v;
+  std::array<double, K> p_last, v_last;
+  for (int k = 0; k < K; ++k) {
+    p[k][0] = 1.0;
+    p[k][1] = at[k].tc;
+    v[k][0] = 0.0;
+    v[k][1] = 1.0;
+    v[k][2] = twot_k[k] + twot_k[k];
+    p_last[k] = at[k].tc;
+    v_last[k] = v[k][2];
+  }
+  if (n > 2) {
+    for (int k = 0; k < K; ++k) p[k][2] = p_last[k] = twot_k[k] * at[k].tc - 1.0;
+  }
+  for (int i = 3; i < n; ++i) {
+    for (int k = 0; k < K; ++k) {
+      v[k][i] = v_last[k] = twot_k[k] * v_last[k] + p_last[k] + p_last[k] - v[k][i - 2];
+      p[k][i] = p_last[k] = twot_k[k] * p_last[k] - p[k][i - 2];
+    }
+  }
+  for (int k = 0; k < K; ++k) {
+    const auto& b = blocks[k];
+    series<3>(p[k].data(), v[k].data(), sub_interval(b.coef, b.ncoef, 3, at[k].l), b.ncoef, true,
+              (static_cast<double>(b.nsub) + b.nsub) / t[1], b.out);
+  }
+}
+
+}  // namespace
+
+void celkit::ephem_detail::interpolate_group(const Block* blocks, int count, const double* t) {
+  switch (count) {
+    case 1: group<1>(blocks, t); break;
+    case 2: group<2>(blocks, t); break;
+    case 3: group<3>(blocks, t); break;
+    default: break;
+  }
+}
+
+void interp(const double* coef, const double* t, const std::int32_t& ncoef, const std::int32_t& ncomp,
+            const std::int32_t& nsub, const std::int32_t& level, double* out) {
+  celkit::ephem_detail::interpolate(coef, t, ncoef, ncomp, nsub, level, out);
+}
