@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "celkit/rotations.h"
+
 double nutate_anglepar = 0.0;
 
 namespace {
@@ -47,4 +49,11 @@ void nutate_angle(const double& t, double& dpsi, double& deps) {
                      0.02f * std::cos(lunar_node) + 0.01f * std::cos(lunar_l);
   dpsi = psi * kArcsecond;
   deps = eps * kArcsecond;
+}
+
+void nutate(double* v, const double& eps, const double& dpsi, const double& deps) {
+  double ecliptic[3], shifted[3];
+  rotat1(v, ecliptic, -eps);
+  rotat3(ecliptic, shifted, dpsi);
+  rotat1(shifted, v, eps + deps);
 }

@@ -25,4 +25,20 @@ extern "C" CELKIT_API double nutate_anglepar;
 ///   2. |dpsi| <= 19.29" and |deps| <= 10.02" (the sums of the series' amplitudes), whatever t.
 extern "C" CELKIT_API void nutate_angle(const double& t, double& dpsi, double& deps);
 
+/// Nutation applied to a vector: from the mean equator and equinox of date to the true ones,
+/// v := R1(-eps - deps) R3(-dpsi) R1(eps) v (frame rotations).
+///
+/// Given and returned:
+///   v      three-vector in the mean equatorial frame of date, any unit; replaced by its
+///          coordinates in the true equatorial frame of date
+/// Given:
+///   eps    mean obliquity of date, radians (eps_earth at the same T)
+///   dpsi   nutation in longitude, radians (nutate_angle)
+///   deps   nutation in obliquity, radians (nutate_angle)
+/// Notes:
+///   1. rotat1 by -eps (to the mean ecliptic), rotat3 by +dpsi, rotat1 by eps + deps, each into
+///      a temporary: a pure rotation, the length of v is kept.
+///   2. dpsi = deps = 0 returns v, to rounding, for every eps.
+extern "C" CELKIT_API void nutate(double* v, const double& eps, const double& dpsi, const double& deps);
+
 #endif

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "celkit/nutation.h"
+#include "celkit/precession.h"
 
 namespace {
 
@@ -61,6 +63,46 @@ TEST(NutationAngles, BoundedBySumsOfAmplitudes) {
   // Over four centuries the main 18.6-year term takes both angles near their bounds.
   EXPECT_GT(largest_dpsi, 17.0 * kArcsecond);
   EXPECT_GT(largest_deps, 9.0 * kArcsecond);
+}
+
+using Vec = std::array<double, 3>;
+constexpr Vec kVectors[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0.3, -2.5, 1.75}, {-4e3, 1e3, -7e2}};
+
+Vec nutated(Vec v, double eps, double dpsi, double deps) {
+  nutate(v.data(), eps, dpsi, deps);
+  return v;
+}
+
+double norm(const Vec& v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
+
+TEST(NutationRotation, ZeroAnglesAreTheIdentity) {
+  for (const double eps : {0.0, 0.409, -1.2, 3.0}) {
+    for (const Vec& v : kVectors) {
+      const Vec w = nutated(v, eps, 0.0, 0.0);
+      for (int k = 0; k < 3; ++k) EXPECT_NEAR(w[k], v[k], 1e-15 * norm(v)) << "eps " << eps << " component " << k;
+    }
+  }
+}
+
+TEST(NutationRotation, KeepsLengthAndMatchesFirstOrderMatrix) {
+  // To first order in the small angles the rotation is
+  //   | 1             -dpsi cos eps  -dpsi sin eps |
+  //   | dpsi cos eps   1             -deps         |
+  //   | dpsi sin eps   deps           1            |
+  // and what it leaves out is of the order of the squared angles (1e-8 here).
+  for (const double t : {0.0, 0.06, -0.5}) {
+    double dpsi, deps;
+    nutate_angle(t, dpsi, deps);
+    const double eps = eps_earth(t);
+    for (const Vec& v : kVectors) {
+      const Vec w = nutated(v, eps, dpsi, deps);
+      EXPECT_NEAR(norm(w), norm(v), 1e-15 * norm(v));
+      const Vec first_order = {v[0] - dpsi * std::cos(eps) * v[1] - dpsi * std::sin(eps) * v[2],
+                               dpsi * std::cos(eps) * v[0] + v[1] - deps * v[2],
+                               dpsi * std::sin(eps) * v[0] + deps * v[1] + v[2]};
+      for (int k = 0; k < 3; ++k) EXPECT_NEAR(w[k], first_order[k], 2e-8 * norm(v)) << "T " << t << " component " << k;
+    }
+  }
 }
 
 }  // namespace
