@@ -16,9 +16,11 @@
 // all-blank field is zero; then an optional sign, digits with at most one decimal point, and
 // optionally an exponent (E or D in either case, or a sign alone, then an integer). Without a
 // typed point the last d digits are decimals, also when an exponent follows; a typed point
-// overrides d. A mantissa and an exponent each need at least one digit. A field holding
-// anything else stops the program with exit status 1, after flushing standard output and
-// writing one line on standard error that names the file, the line, the columns and the field:
+// overrides d. A mantissa and an exponent each need at least one digit; the value is the
+// correctly rounded double (an exponent beyond the double range gives an infinity or zero).
+// A field holding anything else stops the program with exit status 1, after flushing standard
+// output and writing one line on standard error that names the file, the line, the columns and
+// the field:
 //   read_mpc: file "obs.txt", line 12, columns 39-43: expected a number, found "12,5 "
 // (decode_elmts called directly says "record given" instead of the file and line).
 //
