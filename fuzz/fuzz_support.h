@@ -2,14 +2,15 @@
 #define CELKIT_FUZZ_SUPPORT_H
 
 // Shared pieces of the fuzz targets. The kit is built for them with CELKIT_FUZZ defined, under
-// which its fatal stops (the text facility's report, the ephemeris reader's stops) throw a
-// FuzzStop after writing their message instead of ending the process, so that one process can
-// run input after input.
+// which its fatal stops (the text facility's report, the ephemeris reader's stops, the record
+// readers' report of a malformed field) throw a FuzzStop after writing their message instead of
+// ending the process, so that one process can run input after input.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
+#include "fixed_fields.h"     // the record readers' FuzzStop
 #include "reader.h"           // the ephemeris reader's FuzzStop
 #include "textio_internal.h"  // the text facility's FuzzStop
 
@@ -23,6 +24,8 @@ int guarded(Body&& body) {
   } catch (const celkit::text::detail::FuzzStop& stop) {
     return stop.status;
   } catch (const celkit::ephem_detail::FuzzStop& stop) {
+    return stop.status;
+  } catch (const celkit::detail::FuzzStop& stop) {
     return stop.status;
   }
   return 0;

@@ -41,7 +41,11 @@ constexpr long kExponentCap = 100000;
     std::fprintf(stderr, "%s: record given, columns %d-%d: expected a number, found \"%s\"\n", source.reader,
                  first, first + w - 1, text);
   }
+#ifdef CELKIT_FUZZ
+  throw FuzzStop{1};
+#else
   std::exit(1);
+#endif
 }
 
 }  // namespace

@@ -34,6 +34,14 @@ struct RecordSource {
 /// characters of the field shown as \xNN; exit status 1.
 double fixed_field(const char* record, int first, int w, int d, const RecordSource& source);
 
+#ifdef CELKIT_FUZZ
+/// Fuzz builds only (shipped builds never define CELKIT_FUZZ): what a malformed field throws,
+/// after its report, in place of the exit, so that a fuzz target can go on with its next input.
+struct FuzzStop {
+  int status;
+};
+#endif
+
 enum class LineRead { ok, end_of_file, failure };
 
 /// Reads the next line of `file` into `buffer`, `width` characters: a longer line is cut
