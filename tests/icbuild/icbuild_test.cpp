@@ -19,7 +19,7 @@
 #include "celkit/elements.h"
 #include "celkit/precession.h"
 #include "celkit/textio.h"
-#include "ephem_writer.h"
+#include "ephem/ephem_test_support.h"
 #include "support/run_program.h"
 
 namespace {
@@ -31,7 +31,8 @@ using Vec3 = std::array<double, 3>;
 using Vec6 = std::array<double, 6>;
 
 // -------------------------------------------------------------------------------------------
-// The test ephemeris: two records of 32 days.
+// The test ephemeris: two records of 32 days, with the coefficients of the ephemeris tests
+// (whole multiples of 1000 km), read at dates where every series sums exactly.
 
 constexpr double kFirst = 2451536.5;
 constexpr double kStep = 32.0;
@@ -45,11 +46,6 @@ constexpr double kEmrat = 4.0;
 constexpr double kGmb = 0x5p-32;
 constexpr double kGmEarth = 0x1p-30;  // 0.8 * 5 * 2^-32, by hand
 constexpr double kGauss = 0.01720209895;
-
-// {coefficients, sub-intervals} of blocks 1 to 13: the planets (3 the Earth-Moon barycentre),
-// the geocentric Moon, the Sun; no nutations or librations. 417 coefficients a record.
-constexpr std::array<std::array<std::int32_t, 2>, 13> kShape{
-    {{8, 4}, {7, 2}, {6, 2}, {6, 1}, {5, 1}, {5, 1}, {4, 1}, {4, 1}, {3, 1}, {10, 4}, {7, 2}, {0, 0}, {0, 0}}};
 
 enum class Constants { all, without_gms, without_emrat };
 
@@ -72,21 +68,7 @@ double constant(Constants which, const std::string& name) {
   return 0.0;
 }
 
-// Coefficient of degree j of component c in sub-interval s of block b, data record k (0 the
-// first): whole kilometres, multiples of 1000, mixed from the indexes so that no two follow
-// from each other; degree 0 up to 10^8 km.
-double coefficient(std::int64_t k, int b, int s, int c, int j) {
-  std::uint64_t z = static_cast<std::uint64_t>(k) * 0x9E3779B97F4A7C15ULL + static_cast<std::uint64_t>(b) * 1000003ULL +
-                    static_cast<std::uint64_t>(s) * 10007ULL + static_cast<std::uint64_t>(c) * 101ULL +
-                    static_cast<std::uint64_t>(j);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-  z ^= z >> 31;
-  const double whole = static_cast<double>(static_cast<std::int64_t>(z % 1999) - 999);
-  return whole * (j == 0 ? 100000.0 : 1000.0);
-}
-
-void write_ephemeris(const std::filesystem::path& dir, Constants which) {
+ew::Header header(Constants which) {
   ew::Header h;
   h.titles = {"celkit icbuild test ephemeris", "Start Epoch: JED=  2451536.5", "Final Epoch: JED=  2451600.5"};
   h.first = kFirst;
@@ -96,55 +78,23 @@ void write_ephemeris(const std::filesystem::path& dir, Constants which) {
   h.emrat = kEmrat;
   h.numde = 1;
   h.constants = constants(which);
-  h.blocks = ew::packed(kShape);
-  ew::Writer writer((dir / "QOREPH").string(), h);
-  ew::Record record(h.blocks);
-  for (std::int64_t k = 0; k < ew::data_records(h); ++k) {
-    for (int b = 1; b <= 11; ++b)
-      for (int s = 1; s <= kShape[b - 1][1]; ++s)
-        for (int c = 1; c <= 3; ++c) {
-          auto coefs = record.coefficients(b, s, c);
-          for (int j = 0; j < kShape[b - 1][0]; ++j) coefs[j] = coefficient(k, b, s, c, j);
-        }
-    writer.append(record);
-  }
-  writer.close();
+  // {coefficients, sub-intervals} of blocks 1 to 13: the planets (3 the Earth-Moon barycentre),
+  // the geocentric Moon, the Sun; no nutations or librations. 417 coefficients a record.
+  h.blocks = ew::packed(
+      {{{8, 4}, {7, 2}, {6, 2}, {6, 1}, {5, 1}, {5, 1}, {4, 1}, {4, 1}, {3, 1}, {10, 4}, {7, 2}, {0, 0}, {0, 0}}});
+  return h;
 }
 
-// -------------------------------------------------------------------------------------------
-// What the file holds, evaluated from the coefficients.
-
-// T_j(x) and T_j'(x) at x = -1, 0 and 1, from T_j(cos t) = cos(j t).
-std::array<double, 2> chebyshev(int j, double x) {
-  const double jj = j;
-  if (x == 1.0) return {1.0, jj * jj};
-  if (x == -1.0) return {j % 2 == 0 ? 1.0 : -1.0, j % 2 == 0 ? -jj * jj : jj * jj};
-  constexpr double kCos[] = {1.0, 0.0, -1.0, 0.0};  // cos(j pi/2)
-  constexpr double kSin[] = {0.0, 1.0, 0.0, -1.0};  // sin(j pi/2)
-  return {kCos[j % 4], jj * kSin[j % 4]};
-}
-
-// Block b's three positions (AU) and rates (AU/day) at date jd, which must fall on the start,
-// the middle or the end of a sub-interval, where the sums are exact.
+// Block b's three positions (AU) and rates (AU/day) at date jd, which must make every series
+// sum exactly (the start, middle or end of a sub-interval).
 Vec6 block_state(int b, double jd) {
-  double k = std::floor((jd - kFirst) / kStep);
-  if (jd == kLast) k = k - 1.0;  // the last date belongs to the last record
-  const double fraction = (jd - (kFirst + k * kStep)) / kStep;
-  const int nsub = kShape[b - 1][1];
-  const double s = std::min(std::floor(fraction * nsub), nsub - 1.0);
-  const double x = 2.0 * (fraction * nsub - s) - 1.0;
-  if (x != -1.0 && x != 0.0 && x != 1.0) throw std::logic_error("test date inside a sub-interval");
+  const ew::Header h = header(Constants::all);
   Vec6 out{};
   for (int c = 1; c <= 3; ++c) {
-    double value = 0.0, rate = 0.0;
-    for (int j = 0; j < kShape[b - 1][0]; ++j) {
-      const double a = coefficient(static_cast<std::int64_t>(k), b, static_cast<int>(s) + 1, c, j);
-      const auto [t, dt] = chebyshev(j, x);
-      value += a * t;
-      rate += a * dt;
-    }
-    out[c - 1] = value / kAu;
-    out[c + 2] = rate * (2.0 * nsub / kStep) / kAu;  // d x / d t = 2 nsub / record length
+    const ephem_test::Expected e = ephem_test::expected(h, b, c, jd);
+    if (e.value_tolerance != 0.0 || e.rate_tolerance != 0.0) throw std::logic_error("test date inside a sub-interval");
+    out[c - 1] = e.value / kAu;
+    out[c + 2] = e.rate / kAu;
   }
   return out;
 }
@@ -288,7 +238,7 @@ std::string input_of(const Session& run, const std::string& embflag, int count =
 
 ProgramRun run_icbuild(const std::string& input, Constants file = Constants::all) {
   TempDir dir;
-  write_ephemeris(dir.path(), file);
+  ephem_test::write_ephemeris(header(file), (dir.path() / "QOREPH").string());
   return celkit_test::run_program(ICBUILD_PROGRAM, input, dir.path());
 }
 
