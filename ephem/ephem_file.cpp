@@ -72,7 +72,15 @@ void file_fault(const char* format, ...) {
   std::vfprintf(stderr, format, args);
   va_end(args);
   std::fputc('\n', stderr);
+  stop();
+}
+
+void stop() {
+#ifdef CELKIT_FUZZ
+  throw FuzzStop{1};
+#else
   std::exit(1);
+#endif
 }
 
 }  // namespace celkit::ephem_detail

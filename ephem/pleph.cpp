@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 
 #include "celkit/ephemeris.h"
 #include "reader.h"
@@ -21,12 +20,12 @@ constexpr int kEarthMoon = 13;
 [[noreturn]] void bad_code(const char* role, std::int32_t code, int last) {
   std::fflush(stdout);
   std::fprintf(stderr, "pleph: %s code %d is not one of 1 to %d\n", role, code, last);
-  std::exit(1);
+  celkit::ephem_detail::stop();
 }
 
 [[noreturn]] void missing(const char* what) {
   std::printf(" *****  NO %s ON THE EPHEMERIS FILE  *****\n", what);
-  std::exit(1);
+  celkit::ephem_detail::stop();
 }
 
 }  // namespace

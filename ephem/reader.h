@@ -62,6 +62,20 @@ void load_header_once();
 /// (after what standard output holds) and ends the program with status 1.
 [[noreturn, gnu::format(printf, 1, 2)]] void file_fault(const char* format, ...);
 
+/// Ends the program with exit status 1, after the reader has written why.
+[[noreturn]] void stop();
+
+#ifdef CELKIT_FUZZ
+/// Fuzz builds only (shipped builds never define CELKIT_FUZZ): what stop throws in place of
+/// the exit, so that a fuzz target can go on with its next input.
+struct FuzzStop {
+  int status;
+};
+/// Fuzz builds only: closes the file and forgets the header, the record in the buffer and the
+/// switches, so that the next query opens and loads the file afresh.
+void fuzz_reset();
+#endif
+
 }  // namespace celkit::ephem_detail
 
 #endif

@@ -2,12 +2,14 @@
 // ephhdr, chrhdr and stcomx.
 
 #include <sys/stat.h>
+#ifdef CELKIT_FUZZ
+#include <unistd.h>
+#endif
 
 #include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "celkit/ephemeris.h"
@@ -66,7 +68,7 @@ void f12_2(char (&field)[13], double value) {
   f12_2(first, ephhdr.ss[0]);
   f12_2(last, ephhdr.ss[1]);
   std::printf(" ***  Requested JED,%s not within ephemeris limits,%s%s  ***\n", date, first, last);
-  std::exit(1);
+  celkit::ephem_detail::stop();
 }
 
 [[noreturn]] void read_error(const double* jed2) {
@@ -74,7 +76,7 @@ void f12_2(char (&field)[13], double value) {
   f12_2(first, jed2[0]);
   f12_2(second, jed2[1]);
   std::printf("%s%s%80s\n", first, second, "ERROR RETURN IN STATE");
-  std::exit(1);
+  celkit::ephem_detail::stop();
 }
 
 // Refuses a header that would make the reader read or write outside its buffers, or loop on
@@ -134,6 +136,17 @@ void interp_block(int i, const double* t, std::int32_t ncomp, std::int32_t level
 }
 
 }  // namespace
+
+#ifdef CELKIT_FUZZ
+void celkit::ephem_detail::fuzz_reset() {
+  if (file.fd >= 0) ::close(file.fd);
+  file = OpenFile{};
+  nrl = 0;
+  ephhdr = ephhdr_record{};
+  chrhdr = chrhdr_record{};
+  stcomx = stcomx_record{};
+}
+#endif
 
 void celkit::ephem_detail::load_header_once() {
   constexpr std::array<double, 2> kZeroDate{0.0, 0.0};

@@ -19,7 +19,11 @@ void die(const char* format, ...) {
   std::vfprintf(stderr, format, args);
   va_end(args);
   std::fputc('\n', stderr);
+#ifdef CELKIT_FUZZ
+  throw FuzzStop{1};
+#else
   std::exit(1);
+#endif
 }
 
 }  // namespace celkit::text::detail

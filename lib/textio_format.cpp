@@ -14,6 +14,9 @@ namespace {
 constexpr unsigned kMaxCount = 32767;  // counts and widths
 constexpr unsigned kMaxDigits = 255;   // decimals of F, digits of E and D
 constexpr std::size_t kMaxDepth = 128; // nested groups: each takes two characters
+// Work of one pass through a format, in characters and steps: nested repeat counts would
+// otherwise let a 255-character text ask for 32767^127 steps, a write that never ends.
+constexpr std::uint64_t kMaxPass = 65536;
 
 constexpr const char* kDescriptor = "an edit descriptor (F, E, D, A, X, /, quoted text or a group)";
 
@@ -190,6 +193,30 @@ void Format::parse() noexcept {
       }
       default:
         return fail(pos, count > 0 ? "F, E, D, A, X, / or a group after a repeat count" : kDescriptor);
+    }
+  }
+
+  // The work of one whole pass, each group with its full count: every step counts 1 at the
+  // least, a field its width, X its blanks, a text its characters, / its line ends. Counted
+  // with a limit, so that no product overflows; a group beyond it is reported where it opens.
+  std::array<std::uint64_t, kMaxDepth + 1> work{};  // of the groups under way, outermost first
+  std::size_t level = 0;
+  for (std::size_t k = 0; k < op_count_; ++k) {
+    const Op& op = ops_[k];
+    std::uint64_t cost = 0;
+    switch (op.code) {
+      case Code::open: work[++level] = 0; continue;
+      case Code::close: cost = ops_[op.a].r * (work[level--] + 1); break;
+      case Code::field: cost = std::uint64_t{op.r} * std::max<std::uint16_t>(op.a, 1); break;
+      case Code::skip: cost = op.a; break;
+      case Code::text: cost = op.b; break;
+      case Code::slash: cost = op.r; break;
+      case Code::end: cost = 1; break;
+    }
+    work[level] = std::min(work[level] + cost, kMaxPass + 1);
+    if (work[level] > kMaxPass) {
+      const std::size_t at = op.code == Code::close ? ops_[op.a].column : op.column;
+      return fail(at - 1, "a pass through the format of at most 65536 characters", "more");
     }
   }
 

@@ -11,6 +11,14 @@ namespace celkit::text::detail {
 /// "<program>: " and the printf-formatted message as one line on standard error, exits with 1.
 [[noreturn]] void die(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+#ifdef CELKIT_FUZZ
+/// Fuzz builds only: what die throws, after its report, in place of the exit, so that a fuzz
+/// target can go on with its next input. Shipped builds never define it.
+struct FuzzStop {
+  int status;
+};
+#endif
+
 /// Room a number field's characters need at most: sign, 309 integer digits, point and 255
 /// decimals in F, and 20 characters of scratch; fewer in E and D.
 inline constexpr std::size_t kNumberRoom = 600;

@@ -153,8 +153,9 @@ bool Reader::read_logical() {
 void Reader::read_line(std::span<char> text) {
   if (!next_line()) fail("a line", {});
   const std::size_t n = std::min(text.size(), static_cast<std::size_t>(end_ - cur_));
-  std::memcpy(text.data(), cur_, n);
-  std::memset(text.data() + n, ' ', text.size() - n);
+  // An empty span may have no storage at all: nothing is copied to it, not even nothing.
+  if (n > 0) std::memcpy(text.data(), cur_, n);
+  if (text.size() > n) std::memset(text.data() + n, ' ', text.size() - n);
 }
 
 Format Reader::read_format() {

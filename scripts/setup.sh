@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that celkit's build, tests and tools need, when any is missing.
+#   scripts/setup.sh [package...]   also the packages named (fuzz/run.sh adds its toolchain)
 set -euo pipefail
-packages=(cmake make g++ gfortran pkg-config libgtest-dev libgmock-dev libbenchmark-dev liberfa-dev time)
+packages=(cmake make g++ gfortran pkg-config libgtest-dev libgmock-dev libbenchmark-dev liberfa-dev time "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

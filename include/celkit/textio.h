@@ -80,7 +80,11 @@ namespace celkit::text {
 ///      whole numbers from 1 to 32767 (F may have 0 decimals; E and D need at least one digit;
 ///      at most 255 decimals or digits).
 ///   2. Anything else (G, I, L, P, T, H, :, a missing width, a trailing comma, an unbalanced
-///      parenthesis, an empty or blank text) makes the format unusable. This is not reported
+///      parenthesis, an empty or blank text) makes the format unusable, and so does a format
+///      one whole pass through which, each group with its full repeat count, comes to more
+///      than 65536 characters, counting each field's width, each blank of X, each character
+///      of quoted text and each line end (at least one for every step): nested counts could
+///      otherwise ask a 255-character text for a write that never ends. This is not reported
 ///      here: the first write that uses the format ends the program with the error report.
 ///   3. Numbers, decided here where the notation leaves a choice:
 ///      - Rounding is correct rounding of the double's exact binary value, ties to even

@@ -26,6 +26,7 @@ const FormatCase kUsable[] = {
     {"(32767x,f5.255)", "the largest count and digit count"},
     {"((((f5.1))))", "nested groups"},
     {"(f5.1))", "a second closing parenthesis follows the end"},
+    {"(32767x,32767x,x)", "one pass of exactly 65536 characters and steps (the final parenthesis is one)"},
 };
 
 const FormatCase kUnusable[] = {
@@ -55,6 +56,12 @@ const FormatCase kUnusable[] = {
     {"('abc)", "an open quote"},
     {"(f32768.2)", "a width beyond 32767"},
     {"(f300.256)", "more than 255 decimals"},
+    {"(32767x,32767x,2x)", "one pass of 65537 characters and steps"},
+    {"(32767(32767(32767x)))", "nested counts: 32767^3 blanks, a write that would not end"},
+    {"(32767(32767(32767())))", "nested counts of empty groups: as many steps that write nothing"},
+    {"(2(32767/),f5.1)", "65536 line ends before the first value"},
+    {"(9(9(9(9(9(9(9(9(9(9(9(9(9(9(9(9(9(9(9(9(9(9(9(9(9(9(9(9(9(9(9f32767.0)))))))))))))))))))))))))))))))",
+     "the count saturates: 9^31 fields of 32767 columns"},
 };
 
 TEST(Format, Usable) {

@@ -103,6 +103,16 @@ TEST(Reader, WholeLines) {
   EXPECT_EQ(r.line(), 6);
 }
 
+TEST(Reader, AnEmptyLineBufferTakesTheLineAndKeepsNothing) {
+  // An empty span has no storage at all (a null pointer): the line is passed over without a
+  // copy into it (the sanitizer build reports a copy to null, even of no characters).
+  Input in("skipped\n7\n");
+  Reader r(in.get());
+  r.read_line(std::span<char>());
+  EXPECT_EQ(r.line(), 1);
+  EXPECT_EQ(r.read_int(), 7);
+}
+
 TEST(Reader, FormatFromALine) {
   Input in("(2(1x,f6.2))\n");
   Reader r(in.get());

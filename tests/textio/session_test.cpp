@@ -102,6 +102,10 @@ const ErrorCase kErrors[] = {
      "found \"99999\"", "a width too large"},
     {"('abc)\n", "f w1", "", "format \"('abc)\" (input line 1), column 2: expected a closing quote, found end of format",
      "an open quote"},
+    {"(9(9(9(9(9(9(9x)))))))\n", "f w1", "",
+     "format \"(9(9(9(9(9(9(9x)))))))\" (input line 1), column 7: expected a pass through the format of at most "
+     "65536 characters, found more",
+     "nested counts: the group that first asks for more is named (9 x 7381 steps), and the run ends at once"},
     {"", "b", "", "format \"(e25.0)\", column 6: expected the number of digits, from 1, found \"0\"",
      "a format fixed in the program names no input line"},
 
