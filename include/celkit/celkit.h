@@ -3,10 +3,13 @@
 
 // Every public routine and global record of celkit.
 
+#include "celkit/elements.h"
 #include "celkit/ephemeris.h"
 #include "celkit/integrators.h"
+#include "celkit/kepler.h"
 #include "celkit/kepler_objects.h"
 #include "celkit/precession.h"
+#include "celkit/rotations.h"
 #include "celkit/textio.h"
 #include "celkit/utilities.h"
 

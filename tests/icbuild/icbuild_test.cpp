@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -25,10 +26,29 @@
 namespace {
 
 namespace ew = celkit::ephem_writer;
-using celkit_test::ProgramRun;
-using celkit_test::TempDir;
+using celkit::test::ProgramRun;
 using Vec3 = std::array<double, 3>;
 using Vec6 = std::array<double, 6>;
+
+// A fresh empty directory for one run, removed with what it holds.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "celkit-icbuild-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
 
 // -------------------------------------------------------------------------------------------
 // The test ephemeris: two records of 32 days, with the coefficients of the ephemeris tests
@@ -239,7 +259,7 @@ std::string input_of(const Session& run, const std::string& embflag, int count =
 ProgramRun run_icbuild(const std::string& input, Constants file = Constants::all) {
   TempDir dir;
   ephem_test::write_ephemeris(header(file), (dir.path() / "QOREPH").string());
-  return celkit_test::run_program(ICBUILD_PROGRAM, input, dir.path());
+  return celkit::test::run_program(ICBUILD_PROGRAM, input, dir.path());
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -448,7 +468,7 @@ TEST(Icbuild, FailuresStopWithTheirLineAndStatus1) {
 
 TEST(Icbuild, WithoutAnEphemerisFileItSaysSoAndFails) {
   TempDir empty;
-  const ProgramRun r = celkit_test::run_program(ICBUILD_PROGRAM, "2451584.5\n11\nT\n(3(1x,e25.16))\n0\n", empty.path());
+  const ProgramRun r = celkit::test::run_program(ICBUILD_PROGRAM, "2451584.5\n11\nT\n(3(1x,e25.16))\n0\n", empty.path());
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "ephemeris file QOREPH: cannot open: No such file or directory\n");
   EXPECT_EQ(r.status, 1);

@@ -1,44 +1,36 @@
-#ifndef CELKIT_TESTS_SUPPORT_RUN_PROGRAM_H
-#define CELKIT_TESTS_SUPPORT_RUN_PROGRAM_H
-
-// Runs a built program as its users do: a given standard input, a working directory, and
-// its standard output, standard error and exit status collected whole.
+#ifndef CELKIT_TESTS_RUN_PROGRAM_H
+#define CELKIT_TESTS_RUN_PROGRAM_H
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
-namespace celkit_test {
+namespace celkit::test {
 
+/// What a program run left behind.
 struct ProgramRun {
-  std::string out;   ///< everything written on standard output
-  std::string err;   ///< everything written on standard error
-  int status = -1;   ///< exit status; -1 when the program did not exit normally (a signal)
+  std::string out;  // everything written to standard output
+  std::string err;  // everything written to standard error
+  int status;       // exit status; 128 + the signal number when a signal ended it
 };
 
-/// Runs `program` (a path) with no arguments in directory `dir`, with `input` as its whole
-/// standard input, and waits for it.
+/// Runs an executable as a child process with the given standard input and collects its
+/// standard output, standard error and exit status.
 ///
+/// Given:
+///   program  path of the executable (run directly, no shell)
+///   input    the whole of its standard input
+///   dir      working directory of the run (empty: the caller's)
+///   args     command-line arguments after the program name
+/// Returns:
+///   the run's output, error text and status.
 /// Notes:
-///   1. Standard input, output and error are unnamed temporary files, so nothing is added to
-///      `dir` and no output size can block the program.
-///   2. A program that cannot be started gives status 127 and the reason on `err`.
-ProgramRun run_program(const std::filesystem::path& program, const std::string& input,
-                       const std::filesystem::path& dir);
+///   1. The three streams go through unnamed temporary files, so output of any size is
+///      collected without the child blocking on a full pipe.
+///   2. A program that cannot be started gives status 127 and the reason on err.
+ProgramRun run_program(const std::string& program, const std::string& input,
+                       const std::filesystem::path& dir = {}, const std::vector<std::string>& args = {});
 
-/// A fresh empty directory under the system's temporary directory, removed with its contents
-/// when the object goes.
-class TempDir {
- public:
-  TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  ~TempDir();
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-}  // namespace celkit_test
+}  // namespace celkit::test
 
 #endif

@@ -1,0 +1,89 @@
+#ifndef CELKIT_ELEMENTS_H
+#define CELKIT_ELEMENTS_H
+
+#include "celkit/api.h"
+
+// Conversions between an elliptic element set and a heliocentric state vector.
+//
+// An element set is six doubles in this order: a (AU), e, i, omega (argument of perihelion),
+// Omega (longitude of the ascending node), M (mean anomaly); angles in radians. A state vector
+// is a position (AU) and a velocity (AU per day), two arrays of three, in the frame to which
+// i, omega and Omega refer.
+
+/// Heliocentric position and velocity of a body on an elliptic orbit, its own mass neglected.
+///
+/// Given:
+///   el     element set a, e, i, omega, Omega, M (AU, radians); M at the wanted instant
+/// Returned:
+///   r      position x, y, z (AU)
+///   v      velocity (AU per day)
+/// Notes:
+///   1. sqrt(mu) = 0.017202098902128322, the square root of k^2 held in single precision
+///      (slightly below the Gaussian constant), the value e1 uses for a massless body, so that
+///      the two invert each other.
+///   2. Kepler's equation is solved by ekepl1; M is not reduced, so M + 2 pi n gives the same
+///      state to rounding.
+///   3. Meant for a > 0 and 0 <= e < 1; e > 1 or a <= 0 give components that are not numbers,
+///      e = 1 a motion on a line. Nothing is checked.
+extern "C" CELKIT_API void pv(const double* el, double* r, double* v);
+
+/// Heliocentric position of a body on an elliptic orbit.
+///
+/// Given:
+///   el     element set a, e, i, omega, Omega, M (AU, radians)
+/// Returned:
+///   r      position x, y, z (AU)
+/// Notes:
+///   1. Kepler's equation is solved by kepler (fixed point), the perifocal position is turned
+///      by rotat3 through omega, rotat1 through i and rotat3 through Omega. The result agrees
+///      with the position of pv to the accuracy of the two Kepler solvers.
+///   2. No gravitational parameter enters. Meant for a > 0 and 0 <= e < 1.
+extern "C" CELKIT_API void eph(const double* el, double* r);
+
+/// Elliptic element set of a body from its heliocentric state vector and its own mass.
+///
+/// Given:
+///   r      position x, y, z (AU)
+///   v      velocity (AU per day)
+///   m      the body's gravitational parameter (AU^3/day^2); mu = 0.000295912206638604 + m,
+///          the sum rounded to single precision
+/// Returned:
+///   el     element set a, e, i, omega, Omega, M (AU, radians)
+/// Notes:
+///   1. Omega, omega and M are reduced by nula2pi into [0, 6.283185307): a negative angle comes
+///      back lifted by 6.283185307 rather than 2 pi (about 1.8e-10 rad lower).
+///   2. i = atan2(sqrt(hx^2 + hy^2), hz) of the angular momentum h, in [0, pi]: a retrograde
+///      state (hz < 0) gets i > pi/2 and comes back through pv like a prograde one.
+///   3. A state in the reference plane (hx = hy = 0) gets Omega = 0, i = 0 or pi, and the
+///      omega, counted from the x axis, for which pv returns the state.
+///   4. A circular state for which rounding makes 1 - p/a (p the semi-latus rectum) negative
+///      gets e = 0; the elements are finite and pv returns the state.
+///   5. An unbound state (2/|r| <= v^2/mu) gives a < 0 (or infinite), e >= 1 and an M that is
+///      not a number; the other elements are still stored.
+extern "C" CELKIT_API void e1(const double* r, const double* v, double* el, const double& m);
+
+namespace celkit {
+
+/// pv with a given square root of the gravitational parameter: the shared body of pv and of
+/// the programs' variants that add the body's mass to the Sun's.
+///
+/// Given:
+///   el       element set (AU, radians)
+///   sqrt_mu  square root of the gravitational parameter (AU^1.5/day)
+/// Returned:
+///   r, v     position (AU) and velocity (AU per day)
+CELKIT_API void state_from_elements(const double* el, double* r, double* v, double sqrt_mu);
+
+/// e1 with a given gravitational parameter: the shared body of e1 and of the programs'
+/// variants that form mu in double precision.
+///
+/// Given:
+///   r, v     position (AU) and velocity (AU per day)
+///   mu       gravitational parameter (AU^3/day^2)
+/// Returned:
+///   el       element set (AU, radians), with the notes of e1
+CELKIT_API void elements_from_state(const double* r, const double* v, double* el, double mu);
+
+}  // namespace celkit
+
+#endif

@@ -1,0 +1,88 @@
+#include "celkit/elements.h"
+
+#include <cmath>
+
+#include "celkit/kepler.h"
+#include "celkit/rotations.h"
+#include "celkit/utilities.h"
+
+namespace {
+
+// sqrt(mu) of pv: the square root of k^2 = 0.01720209895^2 held in single precision.
+constexpr double kSqrtMuSingle = 0.017202098902128322;
+// k^2 as e1 adds it to the body's mass before rounding the sum to single precision.
+constexpr double kSunMuE1 = 0.000295912206638604;
+
+}  // namespace
+
+namespace celkit {
+
+void state_from_elements(const double* el, double* r, double* v, double sqrt_mu) {
+  const double a = el[0], e = el[1];
+  const double ci = std::cos(el[2]), si = std::sin(el[2]);
+  const double cw = std::cos(el[3]), sw = std::sin(el[3]);
+  const double cn = std::cos(el[4]), sn = std::sin(el[4]);
+  const double b = a * std::sqrt(1.0 - e * e);
+  // P toward perihelion scaled by a, Q 90 degrees ahead in the direction of motion scaled by b.
+  const double p[3] = {a * (cw * cn - sw * sn * ci), a * (cw * sn + sw * cn * ci), a * (sw * si)};
+  const double q[3] = {b * (-sw * cn - cw * sn * ci), b * (cw * cn * ci - sw * sn), b * (cw * si)};
+  const double ea = ekepl1(el[5], e);
+  const double ce = std::cos(ea), se = std::sin(ea);
+  for (int k = 0; k < 3; ++k) r[k] = p[k] * (ce - e) + q[k] * se;
+  // The distance of the position just formed, not a (1 - e cos E).
+  const double dist = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+  const double f = sqrt_mu / (dist * std::sqrt(a));
+  for (int k = 0; k < 3; ++k) v[k] = f * (q[k] * ce - p[k] * se);
+}
+
+void elements_from_state(const double* r, const double* v, double* el, double mu) {
+  const double x = r[0], y = r[1], z = r[2];
+  const double vx = v[0], vy = v[1], vz = v[2];
+  const double dist = std::sqrt(x * x + y * y + z * z);
+  const double a = 1.0 / (2.0 / dist - (vx * vx + vy * vy + vz * vz) / mu);
+  // Angular momentum (hx, -t, hz).
+  const double hx = y * vz - z * vy;
+  const double t = x * vz - z * vx;
+  const double hz = x * vy - y * vx;
+  const double p = (hx * hx + t * t + hz * hz) / mu;
+  // 1 - p/a is 1 - e^2 >= 0 for a bound orbit; below zero only by rounding of a circular one.
+  const double one_less_p_a = 1.0 - p / a;
+  const double e = one_less_p_a < 0.0 ? 0.0 : std::sqrt(one_less_p_a);
+  // The sine-like argument is never negative: i lies in [0, pi].
+  const double incl = std::atan2(std::sqrt(hx * hx + t * t), hz);
+  const bool in_plane = hx == 0.0 && t == 0.0;
+  const double node = in_plane ? 0.0 : nula2pi(std::atan2(hx, t));
+  const double radial = (x * vx + y * vy + z * vz) / dist * std::sqrt(p / mu);
+  const double nu = nula2pi(std::atan2(radial, p / dist - 1.0));
+  const double ea = 2.0 * std::atan(std::tan(nu / 2.0) * std::sqrt((1.0 - e) / (1.0 + e)));
+  const double mean = nula2pi(ea - e * std::sin(ea));
+  // Argument of latitude. In the reference plane z / sin i is 0/0; there Omega = 0 and the
+  // position's angle from the x axis, read in the sense of motion (cos i = +-1), serves.
+  const double u = in_plane ? std::atan2(y * std::cos(incl), x)
+                            : std::atan2(z / std::sin(incl), x * std::cos(node) + y * std::sin(node));
+  el[0] = a;
+  el[1] = e;
+  el[2] = incl;
+  el[3] = nula2pi(u - nu);
+  el[4] = node;
+  el[5] = mean;
+}
+
+}  // namespace celkit
+
+void pv(const double* el, double* r, double* v) { celkit::state_from_elements(el, r, v, kSqrtMuSingle); }
+
+void eph(const double* el, double* r) {
+  const double a = el[0], e = el[1];
+  const double ea = kepler(el[5], e);
+  const double perifocal[3] = {a * (std::cos(ea) - e), a * std::sqrt(1.0 - e * e) * std::sin(ea), 0.0};
+  double turned[3];
+  rotat3(perifocal, r, el[3]);
+  rotat1(r, turned, el[2]);
+  rotat3(turned, r, el[4]);
+}
+
+void e1(const double* r, const double* v, double* el, const double& m) {
+  const double mu = static_cast<float>(kSunMuE1 + m);
+  celkit::elements_from_state(r, v, el, mu);
+}
