@@ -8,8 +8,13 @@
 #include "celkit/integrators.h"
 #include "celkit/kepler.h"
 #include "celkit/kepler_objects.h"
+#include "celkit/nutation.h"
+#include "celkit/planetary.h"
 #include "celkit/precession.h"
+#include "celkit/preliminary_orbits.h"
+#include "celkit/records.h"
 #include "celkit/rotations.h"
+#include "celkit/sidereal.h"
 #include "celkit/textio.h"
 #include "celkit/utilities.h"
 
