@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -22,33 +21,15 @@
 #include "celkit/textio.h"
 #include "ephem/ephem_test_support.h"
 #include "support/run_program.h"
+#include "support/temp_files.h"
 
 namespace {
 
 namespace ew = celkit::ephem_writer;
 using celkit::test::ProgramRun;
+using celkit_test::TempDir;
 using Vec3 = std::array<double, 3>;
 using Vec6 = std::array<double, 6>;
-
-// A fresh empty directory for one run, removed with what it holds.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "celkit-icbuild-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // -------------------------------------------------------------------------------------------
 // The test ephemeris: two records of 32 days, with the coefficients of the ephemeris tests
@@ -258,7 +239,7 @@ std::string input_of(const Session& run, const std::string& embflag, int count =
 
 ProgramRun run_icbuild(const std::string& input, Constants file = Constants::all) {
   TempDir dir;
-  ephem_test::write_ephemeris(header(file), (dir.path() / "QOREPH").string());
+  ephem_test::write_ephemeris(header(file), dir.path() + "/QOREPH");
   return celkit::test::run_program(ICBUILD_PROGRAM, input, dir.path());
 }
 

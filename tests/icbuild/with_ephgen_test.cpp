@@ -3,13 +3,11 @@
 // the example's small bodies on the orbits their elements describe.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <numbers>
 #include <sstream>
@@ -17,6 +15,7 @@
 #include <vector>
 
 #include "support/run_program.h"
+#include "support/temp_files.h"
 
 namespace {
 
@@ -52,13 +51,12 @@ constexpr Orbit kPlanets[] = {
     {"Uranus", 19.218, 0.0464, 0.77},  {"Neptune", 30.110, 0.0095, 1.77}, {"Pluto", 39.48, 0.2488, 17.14}};
 
 TEST(IcbuildWithEphgen, TheExampleGivesTheKnownOrbits) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("celkit-icbuild-ephgen-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const celkit_test::TempDir dir;
   // A short file around the example's date (2020 May 31).
-  const auto made = celkit::test::run_program(EPHGEN_PROGRAM, "", dir, {"--start", "2458990.5", "--end", "2459010.5"});
+  const auto made =
+      celkit::test::run_program(EPHGEN_PROGRAM, "", dir.path(), {"--start", "2458990.5", "--end", "2459010.5"});
   ASSERT_EQ(made.status, 0) << made.err;
-  const auto run = celkit::test::run_program(ICBUILD_PROGRAM, slurp(EXAMPLE_INPUT), dir);
-  std::filesystem::remove_all(dir);
+  const auto run = celkit::test::run_program(ICBUILD_PROGRAM, slurp(EXAMPLE_INPUT), dir.path());
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
 
