@@ -1,7 +1,6 @@
 #include "celkit/precession.h"
 
-#include <cmath>
-
+#include "celkit/rotations.h"
 #include "celkit/utilities.h"
 
 namespace {
@@ -29,13 +28,9 @@ void preces_angle(const double& t0, const double& dt, double& zeta, double& z, d
 }
 
 void preces(double* v, const double& zeta, const double& z, const double& theta) {
-  // Three frame rotations, right to left: about z by zeta, about y by theta, about z by z_A.
-  const double cz = std::cos(zeta), sz = std::sin(zeta);
-  const double x1 = v[0] * cz - v[1] * sz, y1 = v[0] * sz + v[1] * cz, z1 = v[2];
-  const double ct = std::cos(theta), st = std::sin(theta);
-  const double x2 = x1 * ct - z1 * st, y2 = y1, z2 = x1 * st + z1 * ct;
-  const double ca = std::cos(z), sa = std::sin(z);
-  v[0] = x2 * ca - y2 * sa;
-  v[1] = x2 * sa + y2 * ca;
-  v[2] = z2;
+  // About z by zeta, about y by theta, about z by z_A, each through a temporary.
+  double a[3], b[3];
+  rotat3(v, a, zeta);
+  rotat2(a, b, theta);
+  rotat3(b, v, z);
 }

@@ -50,8 +50,7 @@
 // name the program was started under. Input lines are counted from 1; "end of input" names the
 // line after the last one.
 //
-// Output goes through the C stdio stream, so exit() flushes it. A program that writes much
-// may give standard output a larger buffer with setvbuf before its first output.
+// Output goes through the C stdio stream, so exit() flushes it.
 
 namespace celkit::text {
 
@@ -169,10 +168,11 @@ class Item {
 /// written to the same stream, and exit() flushes them.
 class Writer {
  public:
-  /// Writes to `out`. For standard output, the first writer also makes the process check at
-  /// exit that everything written reached its destination: a full disk or a closed pipe then
-  /// gives the report "<program>: cannot write standard output: <reason>" and exit status 1
-  /// instead of a silent 0.
+  /// Writes to `out`. For standard output, the first writer also gives the stream a 64 KiB
+  /// buffer (so make it before anything is written to standard output) and makes the process
+  /// check at exit that everything written reached its destination: a full disk or a closed
+  /// pipe then gives the report "<program>: cannot write standard output: <reason>" and exit
+  /// status 1 instead of a silent 0.
   CELKIT_API explicit Writer(std::FILE* out = stdout) noexcept;
   Writer(const Writer&) = delete;
   Writer& operator=(const Writer&) = delete;

@@ -9,7 +9,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 
 #include "celkit/textio.h"
 #include "pv1.h"
@@ -21,13 +20,9 @@ constexpr double kDegree = 0.017453292519943278;
 // Semi-major axes up to this (single-precision) threshold are the central body: zero state.
 constexpr double kSmallestA = 1e-16f;
 
-// A larger standard output buffer: the program writes several lines per body.
-char out_buffer[1 << 16];
-
 }  // namespace
 
 int main() {
-  std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
   celkit::text::Reader in;
   celkit::text::Writer out;
   in.read_double();  // a leading number the input carries; only its readability matters

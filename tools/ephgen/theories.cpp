@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+#include "celkit/elements.h"
+#include "celkit/rotations.h"
+
 namespace celkit::ephgen {
 
 namespace {
@@ -36,17 +39,6 @@ Vec3 biased_km(const double au[3]) {
 
 double at(const MeanElement& e, double t) { return e.at_j2000 + e.per_century * t; }
 
-// Eccentric anomaly from Kepler's equation E - e sin E = M by Newton's method, for e < 1.
-double eccentric_anomaly(double m, double e) {
-  double big_e = m + e * std::sin(m);
-  for (int i = 0; i < 30; ++i) {
-    const double step = (big_e - e * std::sin(big_e) - m) / (1.0 - e * std::cos(big_e));
-    big_e -= step;
-    if (std::fabs(step) < 1e-15) break;
-  }
-  return big_e;
-}
-
 }  // namespace
 
 Vec3 planet_heliocentric(int body, double jd1, double jd2) {
@@ -69,20 +61,13 @@ Vec3 heliocentric_from_mean_elements(const MeanElements& el, double jd1, double 
   const double node = at(el.node, t) * kDegree;
   const double omega = perihelion - node;  // argument of perihelion
   const double m = std::remainder(mean_longitude - perihelion, 2.0 * kPi);
-  const double big_e = eccentric_anomaly(m, e);
-  // In the orbital plane, x towards perihelion.
-  const double xp = a * (std::cos(big_e) - e);
-  const double yp = a * std::sqrt(1.0 - e * e) * std::sin(big_e);
-  // To the ecliptic: by omega in the plane, the inclination about the line of nodes, the node.
-  const double co = std::cos(omega), so = std::sin(omega);
-  const double cn = std::cos(node), sn = std::sin(node);
-  const double ci = std::cos(inc), si = std::sin(inc);
-  const double xe = (co * cn - so * sn * ci) * xp + (-so * cn - co * sn * ci) * yp;
-  const double ye = (co * sn + so * cn * ci) * xp + (-so * sn + co * cn * ci) * yp;
-  const double ze = (so * si) * xp + (co * si) * yp;
-  // Ecliptic to equator of J2000.
-  const double ce = std::cos(kObliquityJ2000), se = std::sin(kObliquityJ2000);
-  return {xe * kAu, (ce * ye - se * ze) * kAu, (se * ye + ce * ze) * kAu};
+  // The library's elliptic motion gives the position on the ecliptic of J2000; turning it about
+  // the x axis by the obliquity takes it to the equator of J2000.
+  const double set[6] = {a, e, inc, omega, node, m};
+  double r[3], v[3];
+  pv(set, r, v);
+  rotat1(r, r, kObliquityJ2000);
+  return {r[0] * kAu, r[1] * kAu, r[2] * kAu};
 }
 
 EarthState earth(double jd1, double jd2) {

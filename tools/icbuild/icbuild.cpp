@@ -11,7 +11,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <span>
 
 #include "celkit/elements.h"
@@ -52,10 +51,6 @@ double& mass(std::int32_t code) { return masses[code - 1]; }
 
 int run() {
   namespace text = celkit::text;
-  // Many small bodies make many lines: a large buffer keeps the writes cheap. exit() flushes it.
-  static char buffer[1 << 16];
-  std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
-
   text::Reader in;
   text::Writer out;
   const double epoch = in.read_double();

@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 
 #include "celkit/textio.h"
 #include "celkit/utilities.h"
@@ -18,12 +17,9 @@ namespace {
 
 constexpr double kDegreesPerRadian = 57.29577951308232;
 
-char out_buffer[1 << 16];
-
 }  // namespace
 
 int main() {
-  std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
   celkit::text::Reader in;
   celkit::text::Writer out;
   static const celkit::text::Format format("(6(1x,f22.16))");
