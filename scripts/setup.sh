@@ -2,7 +2,9 @@
 # Installs the Debian packages that celkit's build, tests and tools need, when any is missing.
 #   scripts/setup.sh [package...]   also the packages named (fuzz/run.sh adds its toolchain)
 set -euo pipefail
-packages=(cmake make g++ gfortran pkg-config libgtest-dev libgmock-dev libbenchmark-dev liberfa-dev time "$@")
+packages=(cmake make g++ gfortran pkg-config libgtest-dev libgmock-dev libbenchmark-dev liberfa-dev time
+          libsleef-dev libboost-dev libeigen3-dev
+          python3-dev pybind11-dev python3-numpy python3-pytest python3-matplotlib "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
