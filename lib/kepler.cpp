@@ -9,10 +9,39 @@ constexpr double kTolerance = 1e-13;
 constexpr int kFixedPointSteps = 50000;
 constexpr int kSecantSteps = 100;
 constexpr int kHalleySteps = 50;
+// Halving 2e down to 1e-13 takes about 45 bisections; the Newton steps in between are fewer.
+constexpr int kBracketSteps = 200;
 
 // The loops continue while the difference is at least the tolerance, so a difference that is
 // not a number ends them.
 inline bool still_moving(double now, double before) { return std::fabs(now - before) >= kTolerance; }
+
+// Finishes a solve that an iteration left at its step bound: Newton's method on
+// f(E) = E - e sin E - M from `start`, kept inside a bracket that holds a root. f(M - |e|) <= 0
+// <= f(M + |e|), and every evaluation narrows the bracket by the sign of f. A Newton step that
+// would leave the bracket, or that fails to halve the step before it (Newton wandering in
+// rounding noise where f' is tiny), is replaced by bisection. Ends when a Newton step falls
+// below the tolerance, the iterations' own rule, or when no double is left between the ends.
+double finish_in_bracket(double m, double e, double start) {
+  double lo = m - std::fabs(e), hi = m + std::fabs(e);
+  double x = std::fmin(std::fmax(start, lo), hi);
+  double last_move = hi - lo;
+  for (int step = 0; step < kBracketSteps; ++step) {
+    const double f = x - e * std::sin(x) - m;
+    if (f == 0.0) return x;
+    (f < 0.0 ? lo : hi) = x;
+    double next = x - f / (1.0 - e * std::cos(x));
+    if (!(next > lo && next < hi) || std::fabs(next - x) > 0.5 * last_move) {
+      next = lo + 0.5 * (hi - lo);
+      if (next <= lo || next >= hi) return x;
+    } else if (!still_moving(next, x)) {
+      return next;
+    }
+    last_move = std::fabs(next - x);
+    x = next;
+  }
+  return x;
+}
 
 }  // namespace
 
@@ -21,9 +50,11 @@ double kepler(const double& m, const double& e) {
   for (int step = 1; step < kFixedPointSteps; ++step) {
     const double old = ea;
     ea = m + e * std::sin(old);
-    if (!still_moving(ea, old)) break;
+    if (!still_moving(ea, old)) return ea;
   }
-  return ea;
+  // Near e = 1 the contraction e |cos E| is so close to 1 that the bound comes first, with the
+  // iterate still far from the root; where rounding keeps the iterates apart it is at the root.
+  return finish_in_bracket(m, e, ea);
 }
 
 double wegstein(const double& m, const double& e) {
@@ -53,23 +84,24 @@ double ekepl1(const double& m, const double& e) {
   const double ec = e * std::cos(m);
   const double es = e * std::sin(m);
   // 1 - 2 ec + e^2 = (1 - e)^2 + 4 e sin^2(M/2); near e = 1 and M = 0 the left form rounds to
-  // zero or below, and the start value would be infinite or not a number.
+  // zero or below, and the start value would be infinite or not a number. At e = 1 itself it
+  // stays: there M within rounding of a multiple of 2 pi gives 0/0 (or x/0), not a number.
   double spread = 1.0 - 2.0 * ec + e * e;
-  if (!(spread > 0.0)) {
+  if (!(spread > 0.0) && e < 1.0) {
     const double half = std::sin(0.5 * m);
     spread = (1.0 - e) * (1.0 - e) + 4.0 * e * half * half;
   }
   double u = es / std::sqrt(spread);
-  double u_new = u;
   for (int step = 0; step < kHalleySteps; ++step) {
     const double d1 = 1.0 - ec * std::cos(u) + es * std::sin(u);
     const double d2 = ec * std::sin(u) + es * std::cos(u);
     const double f = u - d2;  // u - e sin(M + u)
-    u_new = u - f * d1 / (d1 * d1 - 0.5 * f * d2);
-    if (!still_moving(u_new, u)) break;
+    const double u_new = u - f * d1 / (d1 * d1 - 0.5 * f * d2);
+    if (!still_moving(u_new, u)) return m + u_new;
     u = u_new;
   }
-  return m + u_new;
+  // Halley cycling in rounding noise where f' is tiny (e near 1, E near a multiple of 2 pi).
+  return finish_in_bracket(m, e, m + u);
 }
 
 double emkepl(const double& x, const double& e) {

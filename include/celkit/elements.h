@@ -36,7 +36,8 @@ extern "C" CELKIT_API void pv(const double* el, double* r, double* v);
 /// Notes:
 ///   1. Kepler's equation is solved by kepler (fixed point), the perifocal position is turned
 ///      by rotat3 through omega, rotat1 through i and rotat3 through Omega. The result agrees
-///      with the position of pv to the accuracy of the two Kepler solvers.
+///      with the position of pv to the accuracy of the two Kepler solvers, near e = 1 too,
+///      where kepler finishes its solve by Newton's method (see kepler's notes).
 ///   2. No gravitational parameter enters. Meant for a > 0 and 0 <= e < 1.
 extern "C" CELKIT_API void eph(const double* el, double* r);
 

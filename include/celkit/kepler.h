@@ -9,8 +9,8 @@
 // The three solvers take M first and e second, are meant for 0 <= e < 1, and return the E that
 // belongs to the M given: M is not reduced to one revolution, so M = 10 gives E near 9.8. Each
 // stops when two successive iterates differ by less than 1e-13 (a difference that is not a
-// number also stops it) or after a bounded number of steps, and then returns its last iterate.
-// The bounds were measured over e from 0 to 1 - 1e-16 and |M| up to 500 radians.
+// number also stops it) or after a bounded number of steps. The bounds were measured over e from
+// 0 to 1 - 1e-16 and |M| up to 500 radians.
 
 /// Eccentric anomaly by fixed-point iteration E = M + e sin E.
 ///
@@ -22,10 +22,17 @@
 /// Notes:
 ///   1. Convergence is linear with ratio e |cos E|, about 30/(1 - e) steps near e = 1: M = 3,
 ///      e = 0.9 takes about 260, the worst case for e <= 0.999 and |M| <= 500 about 24200.
-///   2. At most 50000 steps. Closer to e = 1 the iteration is cut there; and beyond some |M|
-///      (about 260 radians at e = 0.7, 66 at e = 0.9, 9 at e = 0.99, 3 at e = 0.999) rounding
-///      keeps two successive iterates more than 1e-13 apart for ever, so the bound ends the
-///      loop. The last iterate then satisfies the equation to within about 6e-11 for e <= 0.999.
+///   2. Where two iterates come closer than 1e-13 within 50000 steps, the last one is returned:
+///      it satisfies the equation to within 1e-13, but with the ratio near 1 it may lie up to
+///      1e-13 / (1 - e cos E) from the root (1e-10 at e = 0.999, M = 1e-6; for M below about
+///      1e-13 the very first steps are that small and E stays near M).
+///   3. Where the 50000th step comes first (e near 1 with small M, e.g. e = 0.9998 and M = 1e-6,
+///      where the iterate is then still 1.3e-7 short of the root; or |M| beyond about 260
+///      radians at e = 0.7, 66 at e = 0.9, 9 at e = 0.99, 3 at e = 0.999, where rounding keeps
+///      two iterates more than 1e-13 apart for ever), the solve is finished by Newton's method
+///      on E - e sin E - M from the last iterate, kept inside the bracket [M - e, M + e] by
+///      bisection: it ends when a Newton step falls below 1e-13 or no double is left inside the
+///      bracket, so the result is the root to rounding.
 extern "C" CELKIT_API double kepler(const double& m, const double& e);
 
 /// Eccentric anomaly by secant iteration on E - M - e sin E, written in Wegstein's form.
@@ -52,13 +59,18 @@ extern "C" CELKIT_API double wegstein(const double& m, const double& e);
 /// Returns:
 ///   E, radians, with E - M of the sign of sin M.
 /// Notes:
-///   1. Typically two to four steps, six for e = 0.999, at most 13 measured up to e = 1 - 1e-16;
-///      cut after 50 steps, which ends the rounding cycles of e >= 0.999999 with |M| of 1e-9 to
-///      1e-7, where the last iterate still satisfies the equation to about 1e-18.
-///   2. The start value is e sin M / sqrt(1 - 2 e cos M + e^2). For e within about 1e-8 of 1 and
-///      M as small, the root's argument rounds to zero or below; it is then formed as
-///      (1 - e)^2 + 4 e sin^2(M/2), its exact equal, so that the start is finite.
-///   3. e = 1 and M = 0 give a result that is not a number (0/0 start value).
+///   1. Typically two to four steps, six for e = 0.999, at most 13 measured up to e = 1 - 1e-16
+///      where the steps meet the rule. Where f' = 1 - e cos E is so small that Halley's steps
+///      cycle in rounding noise (e >= 0.999999 with E near a multiple of 2 pi), the solve is
+///      finished after 50 steps as kepler's is (note 3 there): Newton's method within the
+///      bracket [M - e, M + e], ending at a step below 1e-13 or a bracket with no double inside.
+///      The result is then the root to within 1e-13 plus 2^-52 (|M| + |E|) / f', what the
+///      rounding of the equation allows.
+///   2. The start value is e sin M / sqrt(1 - 2 e cos M + e^2). For e below 1 but within about
+///      1e-8 of it and M as small, the root's argument rounds to zero or below; it is then
+///      formed as (1 - e)^2 + 4 e sin^2(M/2), its exact equal, so that the start is finite.
+///   3. e = 1 with M within about 1e-8 of a multiple of 2 pi (where cos M rounds to 1): the
+///      start value is 0/0 (or x/0) and the result is not a number.
 extern "C" CELKIT_API double ekepl1(const double& m, const double& e);
 
 /// The Kepler function x - e sin x, formed for accuracy near e = 1 and small x.

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "celkit/elements.h"
+#include "celkit/kepler.h"
+#include "near_parabolic.h"
 
 namespace {
 
@@ -73,6 +75,24 @@ TEST(StateFromElements, VisVivaPlaneAndEph) {
     eph(el.data(), p.data());
     // eph solves Kepler by the fixed point: for e = 0.967 it stops up to ~3e-12 off in E.
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(p[k], s.r[k], 5e-12 * el[0]) << "eph against pv, a=" << el[0];
+  }
+}
+
+// Comets of perihelion 1 AU near e = 1, shortly after perihelion: eph (through kepler) lands
+// where pv (through ekepl1) does. kepler may end 1e-13 / (1 - e cos E) from the root in E, which
+// moves the position by |dr/dE| = sqrt(a^2 sin^2 E + b^2 cos^2 E) times that; the rest is the
+// rounding of positions of a AU.
+TEST(StateFromElements, EphAgreesWithPvNearParabolic) {
+  for (const auto& c : kNearParabolic) {
+    const Elements el{1.0 / (1.0 - c.e), c.e, 0.3, 1.0, 2.0, c.m};
+    const State s = state_of(el);
+    Vec p{};
+    eph(el.data(), p.data());
+    const Vec off{p[0] - s.r[0], p[1] - s.r[1], p[2] - s.r[2]};
+    const double ea = ekepl1(c.m, c.e), a = el[0], b = a * std::sqrt(1.0 - c.e * c.e);
+    const double speed_in_e = std::hypot(a * std::sin(ea), b * std::cos(ea));
+    const double allowed = speed_in_e * 1.01e-13 / (1.0 - c.e * std::cos(ea)) + 2e-15 * a;
+    EXPECT_LT(norm(off), allowed) << c.why << " e=" << c.e << " M=" << c.m;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "celkit/kepler.h"
+#include "near_parabolic.h"
 
 namespace {
 
@@ -124,9 +125,65 @@ TEST(KeplerSolvers, ManyRevolutionsAndEccentricitiesNearOne) {
   }
 }
 
-TEST(KeplerSolvers, HalleyZeroOverZeroAtParabolicLimit) {
-  // e = 1 and M = 0: the start value es / sqrt(1 - 2 ec + e^2) is 0/0.
-  EXPECT_TRUE(std::isnan(ekepl1(0.0, 1.0)));
+// Where the fixed point ends by its rule, its last step is below 1e-13 and it lies at most
+// 1e-13 / (1 - e cos E) from the root (the contraction ratio is e cos E); where it reaches its
+// bound it must be finished to the root. Either way it lands within that of ekepl1.
+TEST(KeplerSolvers, FixedPointNearParabolicEndsAtTheRoot) {
+  for (const auto& c : kNearParabolic) {
+    const double h = ekepl1(c.m, c.e), k = kepler(c.m, c.e);
+    EXPECT_LT(std::fabs(residual(k, c.m, c.e)), 1e-13) << c.why;
+    const double slope = 1.0 - c.e * std::cos(h);
+    EXPECT_NEAR(k, h, 1.01e-13 / slope + 1e-15) << c.why << " e=" << c.e << " M=" << c.m;
+  }
+}
+
+// Root of E - e sin E = M in long double, by bisection: 11 bits beyond double.
+long double long_root(double m, double e) {
+  long double lo = m - e, hi = m + e;
+  for (int k = 0; k < 200; ++k) {
+    const long double mid = 0.5L * (lo + hi);
+    (mid - e * std::sin(mid) - m < 0.0L ? lo : hi) = mid;
+  }
+  return 0.5L * (lo + hi);
+}
+
+// Halley's steps cycle in rounding noise where f' = 1 - e cos E is tiny. The result must still
+// lie within the tolerance, plus what a rounding of f by 2^-52 (|M| + |E|) allows, of the root.
+struct CycleCase {
+  double m, e;
+  const char* why;
+};
+constexpr CycleCase kCycles[] = {
+    {9.840514456780613e-24, 0.99999999999999989, "e = 1 - 2^-53: 1.8 times the allowance off uncut"},
+    {2.4333528581400859e-18, 0.99999999999532296, "1.2 times the allowance off uncut"},
+    {6.2269018676003547e-21, 0.99999999999991329, "1.1 times the allowance off uncut"},
+    {6.283185307053694, 0.9999999, "just below one revolution"},
+    {-18.849555921507136, 0.99999999, "three revolutions back"},
+};
+
+TEST(KeplerSolvers, HalleyCyclesEndAtTheRoot) {
+  for (const auto& c : kCycles) {
+    const double ea = ekepl1(c.m, c.e);
+    const long double root = long_root(c.m, c.e);
+    const double slope = 1.0 - c.e * std::cos(static_cast<double>(root));
+    const double allowed = 1e-13 + 0x1p-52 * (std::fabs(c.m) + std::fabs(ea)) / slope;
+    EXPECT_LE(std::fabs(ea - root), allowed) << c.why;
+  }
+}
+
+// e = 1 and M within rounding of a multiple of 2 pi: cos M rounds to 1, the start value is 0/0
+// (or x/0) and the result is not a number. Just below e = 1 the start value is formed another
+// way and the root comes out.
+TEST(KeplerSolvers, HalleyAtParabolicLimit) {
+  for (double m : {0.0, 2.0 * M_PI, -2.0 * M_PI, 4.0 * M_PI, 2.0 * M_PI + 1e-9}) {
+    EXPECT_TRUE(std::isnan(ekepl1(m, 1.0))) << "M=" << m;
+  }
+  for (double e : {1.0 - 1e-12, 1.0 - 0x1p-52}) {
+    for (double m : {2.0 * M_PI, -2.0 * M_PI, 1e-12}) {
+      const double ea = ekepl1(m, e);
+      EXPECT_LT(std::fabs(residual(ea, m, e)), 2e-15) << "M=" << m << " e=" << e;
+    }
+  }
 }
 
 // x - sin x by its series, in long double with terms to x^15: the reference for emkepl.
