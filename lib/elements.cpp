@@ -45,15 +45,19 @@ void elements_from_state(const double* r, const double* v, double* el, double mu
   const double t = x * vz - z * vx;
   const double hz = x * vy - y * vx;
   const double p = (hx * hx + t * t + hz * hz) / mu;
-  // 1 - p/a is 1 - e^2 >= 0 for a bound orbit; below zero only by rounding of a circular one.
+  // e sin nu and e cos nu, from the radial velocity and the distance.
+  const double radial = (x * vx + y * vy + z * vz) / dist * std::sqrt(p / mu);
+  const double e_cos_nu = p / dist - 1.0;
+  // 1 - p/a is e^2. Below 1e-6 it is mostly the rounding of p/a (a circular state gives 1e-8 to
+  // 2.4e-8 for e, or a negative number); there e is the length of (e cos nu, e sin nu), whose
+  // parts keep their digits.
   const double one_less_p_a = 1.0 - p / a;
-  const double e = one_less_p_a < 0.0 ? 0.0 : std::sqrt(one_less_p_a);
+  const double e = one_less_p_a < 1e-6 ? std::hypot(e_cos_nu, radial) : std::sqrt(one_less_p_a);
   // The sine-like argument is never negative: i lies in [0, pi].
   const double incl = std::atan2(std::sqrt(hx * hx + t * t), hz);
   const bool in_plane = hx == 0.0 && t == 0.0;
   const double node = in_plane ? 0.0 : nula2pi(std::atan2(hx, t));
-  const double radial = (x * vx + y * vy + z * vz) / dist * std::sqrt(p / mu);
-  const double nu = nula2pi(std::atan2(radial, p / dist - 1.0));
+  const double nu = nula2pi(std::atan2(radial, e_cos_nu));
   const double ea = 2.0 * std::atan(std::tan(nu / 2.0) * std::sqrt((1.0 - e) / (1.0 + e)));
   const double mean = nula2pi(ea - e * std::sin(ea));
   // Argument of latitude. In the reference plane z / sin i is 0/0; there Omega = 0 and the

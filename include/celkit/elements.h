@@ -51,14 +51,27 @@ extern "C" CELKIT_API void eph(const double* el, double* r);
 /// Returned:
 ///   el     element set a, e, i, omega, Omega, M (AU, radians)
 /// Notes:
-///   1. Omega, omega and M are reduced by nula2pi into [0, 6.283185307): a negative angle comes
-///      back lifted by 6.283185307 rather than 2 pi (about 1.8e-10 rad lower).
+///   1. Omega, omega and M are reduced by nula2pi into [0, 6.283185307): an angle that comes
+///      out negative is lifted by 6.283185307, d = 1.8e-10 rad (1.03e-8 degrees) short of 2 pi.
+///      Omega comes back d low when the node lies past pi. The true anomaly nu is reduced the
+///      same way and is d low past aphelion; that shortfall reaches M through E, and M, then
+///      negative too, is lifted itself: M comes back d (1 + dM/dnu) low, with dM/dnu =
+///      (1 - e^2)^1.5 / (1 + e cos nu)^2, which grows to (1 + e)^1.5 / (1 - e)^0.5 at aphelion:
+///      7.5 d for e = 0.85, 29 d for e = 0.99, 284 d (5.1e-8 rad) for e = 0.9999. omega = u - nu
+///      (u the argument of latitude) gains d from a lifted nu and loses d for each lift of its
+///      own (two when u - nu is below -6.283185307); a lifted Omega moves u, and so omega, by
+///      d sin^2(u) cos(i).
 ///   2. i = atan2(sqrt(hx^2 + hy^2), hz) of the angular momentum h, in [0, pi]: a retrograde
 ///      state (hz < 0) gets i > pi/2 and comes back through pv like a prograde one.
 ///   3. A state in the reference plane (hx = hy = 0) gets Omega = 0, i = 0 or pi, and the
 ///      omega, counted from the x axis, for which pv returns the state.
-///   4. A circular state for which rounding makes 1 - p/a (p the semi-latus rectum) negative
-///      gets e = 0; the elements are finite and pv returns the state.
+///   4. e = sqrt(1 - p/a) (p the semi-latus rectum), except where 1 - p/a < 1e-6 (e below
+///      about 1e-3): there 1 - p/a is mostly the rounding of p/a (for a circular state it
+///      would give e of 1e-8 to 2.6e-8, or the root of a negative number), and e is formed as
+///      hypot(p/r - 1, (r . v)/r sqrt(p/mu)), the length of (e cos nu, e sin nu), whose parts
+///      keep their digits: a circular state gets e of the size of rounding (about 1e-16), a
+///      small e comes back within about 1e-15, and pv returns the state up to the ten-digit
+///      turn of note 1.
 ///   5. An unbound state (2/|r| <= v^2/mu) gives a < 0 (or infinite), e >= 1 and an M that is
 ///      not a number; the other elements are still stored.
 extern "C" CELKIT_API void e1(const double* r, const double* v, double* el, const double& m);

@@ -52,7 +52,8 @@ extern "C" CELKIT_API void rotat3(const double* src, double* dst, const double& 
 ///   1. The obliquity is fixed: cos eps = 0.91747934 and sin eps = 0.3977834, both held in
 ///      single precision (their squares sum to 1 - 3.5e-8), so equecl followed by eclequ returns
 ///      the angles to about 1e-6 degrees, not exactly.
-///   2. The new omega is reduced by nula2pi into [0, 6.283185307); the new Omega lies in
+///   2. The new omega is reduced by nula2pi into [0, 6.283185307) (a negative one is lifted
+///      by 6.283185307 and comes back 1.8e-10 rad short of 2 pi); the new Omega lies in
 ///      (-pi, pi] as atan2 gives it and the new i in [0, pi].
 ///   3. The sine of the new inclination is the magnitude of the two terms whose atan2 is the
 ///      new node (sin i' sin Omega' and sin i' cos Omega'). Written as sin i sin Omega / sin Omega'

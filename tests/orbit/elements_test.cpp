@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "celkit/elements.h"
 #include "celkit/kepler.h"
@@ -192,32 +193,57 @@ TEST(ElementsFromState, ReferencePlane) {
   EXPECT_NEAR(back[5], 100 * kDeg, 1e-9);
 }
 
-// Circular states for which 1 - p/a comes out below zero by rounding: e = 0 rather than the
-// root of a negative number, and pv of the elements returns the state.
-TEST(ElementsFromState, CircularStateRoundingBelowZero) {
-  const Elements el{1.0, 0.0, 20 * kDeg, 0.0, 30 * kDeg, 1.0};
-  int seen = 0;
-  for (int k = 0; k < 200; ++k) {
-    Elements circ = el;
-    circ[0] = 1.0 + k * 0.013;
-    circ[5] = 0.1 * k;
-    const State s = state_of(circ);
-    // 1 - p/a as e1 forms it, to keep only the states that meet the rounding.
-    const double mu = static_cast<float>(0.000295912206638604);
-    const double r = norm(s.r), v2 = dot(s.v, s.v);
-    const double a = 1.0 / (2.0 / r - v2 / mu);
-    Vec h{s.r[1] * s.v[2] - s.r[2] * s.v[1], s.r[0] * s.v[2] - s.r[2] * s.v[0], s.r[0] * s.v[1] - s.r[1] * s.v[0]};
-    if (!(1.0 - dot(h, h) / mu / a < 0.0)) continue;
-    ++seen;
+// Distance of a relative offset from the nearest of 0 to 3 turn gaps 2 pi - 6.283185307.
+double off_whole_gaps(double relative_offset) {
+  const double gap = 2 * M_PI - kTurn;
+  double best = relative_offset;
+  for (int k = 1; k <= 3; ++k) best = std::fmin(best, std::fabs(relative_offset - k * gap));
+  return best;
+}
+
+// Circular states in the reference plane and out of it, at several radii. sqrt(1 - p/a) keeps
+// only the rounding of p/a there: e came back as 1e-8 to 2.6e-8, or 1 - p/a was negative. e must
+// be of the size of rounding, and pv must return the state up to the ten-digit turn alone, which
+// moves the body along its circle by whole gaps 2 pi - 6.283185307 relative to the radius: M
+// comes back lower by two gaps when nu came out negative (through nu, then itself), omega by one
+// when u - nu did (two lifts there leave one gap); the node stays below pi and is not lifted.
+TEST(ElementsFromState, CircularStatesRoundTrip) {
+  std::vector<State> states;
+  // Exactly circular by construction, as a user would type them: x = r, vy = sqrt(mu / r).
+  for (double r : {0.39, 1.0, 5.2, 19.19, 30.07}) {
+    states.push_back({{r, 0.0, 0.0}, {0.0, std::sqrt(kSqrtMu * kSqrtMu / r), 0.0}});
+  }
+  // Circular through pv: in the plane, inclined, retrograde.
+  for (int k = 0; k < 300; ++k) {
+    const double incl[] = {0.0, 0.4, 2.5};
+    const Elements el{0.3 + 0.173 * k, 0.0, incl[k % 3], 0.0, k % 3 == 0 ? 0.0 : 1.1, 0.37 * k};
+    states.push_back(state_of(el));
+  }
+  for (const auto& s : states) {
     Elements back{};
     e1(s.r.data(), s.v.data(), back.data(), 0.0);
-    EXPECT_EQ(back[1], 0.0) << "a=" << circ[0];
-    for (double x : back) EXPECT_TRUE(std::isfinite(x)) << "a=" << circ[0];
+    const double r = norm(s.r);
+    EXPECT_LT(back[1], 2e-15) << "r=" << r;
     const State again = state_of(back);
-    // 1e-9: omega and M each carry the 1.8e-10 of the ten-digit turn.
-    for (int j = 0; j < 3; ++j) EXPECT_NEAR(again.r[j], s.r[j], 1e-9 * circ[0]) << "a=" << circ[0];
+    const Vec dr{again.r[0] - s.r[0], again.r[1] - s.r[1], again.r[2] - s.r[2]};
+    const Vec dv{again.v[0] - s.v[0], again.v[1] - s.v[1], again.v[2] - s.v[2]};
+    EXPECT_LT(off_whole_gaps(norm(dr) / r), 1e-14) << "position, r=" << r;
+    EXPECT_LT(off_whole_gaps(norm(dv) / norm(s.v)), 1e-14) << "velocity, r=" << r;
   }
-  EXPECT_GT(seen, 10) << "the fixture must hold states that meet the rounding";
+}
+
+// Small eccentricities keep their digits: sqrt(1 - p/a) lost up to 1.4e-8 of them.
+TEST(ElementsFromState, SmallEccentricityKeepsItsDigits) {
+  for (double e : {1e-5, 1e-6, 1e-7, 1e-8}) {
+    for (const auto& orbit : kOrbits) {
+      Elements el = orbit;
+      el[1] = e;
+      const State s = state_of(el);
+      Elements back{};
+      e1(s.r.data(), s.v.data(), back.data(), 0.0);
+      EXPECT_NEAR(back[1], e, 1e-13) << "a=" << el[0];
+    }
+  }
 }
 
 TEST(ElementsFromState, UnboundStateGivesNoMeanAnomaly) {
