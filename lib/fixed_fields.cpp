@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "celkit/utilities.h"
+#include "escaped_text.h"
 
 namespace celkit::detail {
 
@@ -21,25 +22,15 @@ constexpr long kExponentCap = 100000;
 
 [[noreturn]] void malformed(const char* record, int first, int w, const RecordSource& source) {
   // The field as found, with anything unprintable shown as a \xNN escape.
-  char text[4 * kMaxWidth + 1];
-  int k = 0;
-  for (int j = 0; j < w; ++j) {
-    const auto c = static_cast<unsigned char>(record[first - 1 + j]);
-    if (c >= 32 && c < 127 && c != '\\') {
-      text[k++] = static_cast<char>(c);
-    } else {
-      k += std::snprintf(text + k, sizeof text - static_cast<std::size_t>(k), "\\x%02x", c);
-    }
-  }
-  text[k] = '\0';
+  const std::string text = escaped_text(std::string_view(record + first - 1, static_cast<std::size_t>(w)));
   // Lines written before stay written, ahead of the report.
   std::fflush(stdout);
   if (source.file != nullptr) {
     std::fprintf(stderr, "%s: file \"%s\", line %ld, columns %d-%d: expected a number, found \"%s\"\n",
-                 source.reader, source.file, source.line, first, first + w - 1, text);
+                 source.reader, source.file, source.line, first, first + w - 1, text.c_str());
   } else {
     std::fprintf(stderr, "%s: record given, columns %d-%d: expected a number, found \"%s\"\n", source.reader,
-                 first, first + w - 1, text);
+                 first, first + w - 1, text.c_str());
   }
 #ifdef CELKIT_FUZZ
   throw FuzzStop{1};

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "celkit/textio.h"
+#include "escaped_text.h"
 #include "textio_internal.h"
 
 namespace celkit::text {
@@ -230,8 +231,10 @@ void Format::fail(unsigned column, const char* expected, const char* found) cons
   while (used > 0 && text_[used - 1] == ' ') --used;
   char where[48] = "";
   if (line_ > 0) std::snprintf(where, sizeof where, " (input line %lld)", static_cast<long long>(line_));
-  detail::die("format \"%.*s\"%s, column %u: expected %s, found %s", static_cast<int>(used), text_.data(),
-              where, column, expected, found);
+  // The format and what was found come from the input: unprintable bytes are shown as \xNN.
+  const std::string text = celkit::detail::escaped_text(std::string_view(text_.data(), used));
+  detail::die("format \"%s\"%s, column %u: expected %s, found %s", text.c_str(), where, column, expected,
+              celkit::detail::escaped_text(found).c_str());
 }
 
 }  // namespace celkit::text

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "celkit/textio.h"
+#include "escaped_text.h"
 #include "textio_internal.h"
 
 namespace celkit::text {
@@ -170,10 +171,10 @@ void Reader::fail(const char* expected, std::string_view found) {
     if (std::ferror(in_)) detail::die("input line %lld: expected %s, found a read error", line, expected);
     detail::die("input line %lld: expected %s, found end of input", line, expected);
   }
-  // Long text is cut so that the report stays readable.
-  const int shown = static_cast<int>(std::min<std::size_t>(found.size(), 40));
-  detail::die("input line %lld: expected %s, found \"%.*s%s\"", static_cast<long long>(line_), expected, shown,
-              found.data(), found.size() > 40 ? "..." : "");
+  // Long text is cut so that the report stays readable; unprintable bytes are shown as \xNN.
+  const std::string shown = celkit::detail::escaped_text(found.substr(0, 40));
+  detail::die("input line %lld: expected %s, found \"%s%s\"", static_cast<long long>(line_), expected,
+              shown.c_str(), found.size() > 40 ? "..." : "");
 }
 
 }  // namespace celkit::text

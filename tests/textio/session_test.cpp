@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -60,7 +61,7 @@ TEST(Session, AConverterRun) {
 }
 
 struct ErrorCase {
-  const char* input;
+  std::string_view input;
   const char* ops;
   const char* out;  // what was written before the error
   const char* err;  // the one line on standard error, without "textio_probe: "
@@ -83,6 +84,17 @@ const ErrorCase kErrors[] = {
     {"abcdefghijabcdefghijabcdefghijabcdefghijabcdefghij\n", "d1", "",
      "input line 1: expected a number, found \"abcdefghijabcdefghijabcdefghijabcdefghij...\"",
      "a long value is cut in the report"},
+    // What the input held is quoted with every byte outside printable ASCII, and the backslash,
+    // as \xNN: binary input puts no control bytes on the terminal.
+    {"1.0\n\x01\x1b[2J\xff\\x 2\n", "d1 d2", " 1\n",
+     "input line 2: expected a number, found \"\\x01\\x1b[2J\\xff\\x5cx\"", "control bytes, a high byte, a backslash"},
+    {std::string_view("7\0z\n", 4), "d1", "", "input line 1: expected a number, found \"7\\x00z\"",
+     "a zero byte does not end the quote"},
+    {"\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\n", "d1", "",
+     "input line 1: expected a number, found \"\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f...\"",
+     "a long value is cut at 40 bytes, then escaped"},
+    {"(f5.1,\x07)\n", "f w1", "", "format \"(f5.1,\\x07)\" (input line 1), column 7: expected an edit descriptor "
+     "(F, E, D, A, X, /, quoted text or a group), found \"\\x07\"", "a control byte in a format"},
 
     // A format is reported by the first write that uses it, after what was written before.
     {"\n", "f h n10 w1", "# k_gauss = 0.1720209895000000E-01\n 10\n",
@@ -129,7 +141,7 @@ const ErrorCase kErrors[] = {
 
 TEST(Session, ErrorsEndTheProgramWithOneLineAndStatus1) {
   for (const auto& c : kErrors) {
-    const Result r = run_probe(c.input, c.ops);
+    const Result r = run_probe(std::string(c.input), c.ops);
     EXPECT_EQ(r.out, c.out) << c.why;
     EXPECT_EQ(r.err, std::string("textio_probe: ") + c.err + "\n") << c.why;
     EXPECT_EQ(r.status, 1) << c.why;
