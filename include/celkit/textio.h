@@ -46,9 +46,12 @@
 // made, and what is wrong is kept until then):
 //   icbuild: format "(3(1x,g25.16))" (input line 4), column 7: expected an edit descriptor
 //   (F, E, D, A, X, /, quoted text or a group), found "g"
-// (one line; "(input line n)" is left out for a format fixed in the program). <program> is the
-// name the program was started under. Input lines are counted from 1; "end of input" names the
-// line after the last one.
+// (one line; "(input line n)" is left out for a format fixed in the program). Quoted input, the
+// value or the format, shows every byte outside printable ASCII, and the backslash, as \xNN
+// (after the cut at 40 characters), so binary input puts no control bytes on the terminal:
+//   vecorb: input line 3: expected a number, found "\x01\x1b[2J\xff"
+// <program> is the name the program was started under. Input lines are counted from 1; "end of
+// input" names the line after the last one.
 //
 // Output goes through the C stdio stream, so exit() flushes it.
 
