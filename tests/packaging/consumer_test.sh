@@ -1,22 +1,42 @@
 #!/usr/bin/env bash
-# consumer_test.sh BUILD_DIR CONSUMER_DIR
-# Installs the build into a scratch prefix, then builds and runs small consumers against it:
-# C++ through pkg-config, C++ through find_package(celkit), and Fortran through bind(C).
+# consumer_test.sh BUILD_DIR CONSUMER_DIR CMAKE_DIR
+# Installs the build into a scratch prefix, not the one it was configured for, then builds and
+# runs small consumers against it: C++ through pkg-config, C++ through find_package(celkit), and
+# Fortran through bind(C). The pkg-config file must find its own tree, also below a libdir of
+# several levels such as lib/x86_64-linux-gnu (written by CMAKE_DIR/CelkitPkgConfig.cmake).
 set -euo pipefail
-build=$1; src=$2
+build=$1; src=$2; cmake_dir=$3
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 pcdir=$(dirname "$(find "$prefix" -name celkit.pc | head -n 1)")
-# The .pc file names the prefix it was configured for; point it at the scratch tree.
-export PKG_CONFIG_PATH=$work/pc
-mkdir -p "$work/pc"
-sed "s|^prefix=.*|prefix=$prefix|" "$pcdir/celkit.pc" >"$work/pc/celkit.pc"
+export PKG_CONFIG_PATH=$pcdir
+same_dir() { [ "$(realpath "$1")" = "$(realpath "$2")" ] || { echo "pkg-config $3: $1, not $2"; exit 1; }; }
+same_dir "$(pkg-config --variable=prefix celkit)" "$prefix" prefix
 # shellcheck disable=SC2046
 g++ -std=c++20 -Wall -Wextra -Wpedantic -Werror "$src/consumer.cpp" -o "$work/by_pkgconfig" $(pkg-config --cflags --libs celkit)
 "$work/by_pkgconfig"
 echo "pkg-config consumer: ok"
+
+# The same tree laid out with a two-level libdir, its celkit.pc written for that libdir.
+multi=$work/multi
+libdir=lib/x86_64-linux-gnu
+mkdir -p "$multi/$libdir/pkgconfig"
+cp -a "$prefix/include" "$multi/"
+cp -a "$(dirname "$pcdir")"/libcelkit* "$multi/$libdir/"
+cmake -DCMAKE_INSTALL_LIBDIR=$libdir -DCMAKE_INSTALL_INCLUDEDIR=include -DCMAKE_INSTALL_PREFIX=/usr/local \
+      -DPROJECT_DESCRIPTION=celkit -DPROJECT_VERSION=0 "-DCELKIT_PC_LIBS=$(pkg-config --libs-only-l celkit)" \
+      -DCELKIT_PC_TEMPLATE="$cmake_dir/celkit.pc.in" -DCELKIT_PC_OUTPUT="$multi/$libdir/pkgconfig/celkit.pc" \
+      -P "$cmake_dir/CelkitPkgConfig.cmake"
+export PKG_CONFIG_PATH=$multi/$libdir/pkgconfig
+same_dir "$(pkg-config --variable=prefix celkit)" "$multi" "prefix (two-level libdir)"
+same_dir "$(pkg-config --variable=libdir celkit)" "$multi/$libdir" "libdir (two-level libdir)"
+# shellcheck disable=SC2046
+g++ -std=c++20 -Wall -Wextra -Wpedantic -Werror "$src/consumer.cpp" -o "$work/by_pkgconfig_multi" $(pkg-config --cflags --libs celkit)
+"$work/by_pkgconfig_multi"
+echo "pkg-config consumer, two-level libdir: ok"
+export PKG_CONFIG_PATH=$pcdir
 
 cmake -S "$src" -B "$work/cm" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$work/cm" >/dev/null
