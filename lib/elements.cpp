@@ -49,7 +49,7 @@ void elements_from_state(const double* r, const double* v, double* el, double mu
   const double radial = (x * vx + y * vy + z * vz) / dist * std::sqrt(p / mu);
   const double e_cos_nu = p / dist - 1.0;
   // 1 - p/a is e^2. Below 1e-6 it is mostly the rounding of p/a (a circular state gives 1e-8 to
-  // 2.4e-8 for e, or a negative number); there e is the length of (e cos nu, e sin nu), whose
+  // 2.6e-8 for e, or a negative number); there e is the length of (e cos nu, e sin nu), whose
   // parts keep their digits.
   const double one_less_p_a = 1.0 - p / a;
   const double e = one_less_p_a < 1e-6 ? std::hypot(e_cos_nu, radial) : std::sqrt(one_less_p_a);

@@ -53,7 +53,8 @@ double kepler(const double& m, const double& e) {
     if (!still_moving(ea, old)) return ea;
   }
   // Near e = 1 the contraction e |cos E| is so close to 1 that the bound comes first, with the
-  // iterate still far from the root; where rounding keeps the iterates apart it is at the root.
+  // iterate still far from the root (where rounding keeps the iterates apart instead, it is
+  // already at the root to rounding).
   return finish_in_bracket(m, e, ea);
 }
 
