@@ -205,8 +205,9 @@ double off_whole_gaps(double relative_offset) {
 // only the rounding of p/a there: e came back as 1e-8 to 2.6e-8, or 1 - p/a was negative. e must
 // be of the size of rounding, and pv must return the state up to the ten-digit turn alone, which
 // moves the body along its circle by whole gaps 2 pi - 6.283185307 relative to the radius: M
-// comes back lower by two gaps when nu came out negative (through nu, then itself), omega by one
-// when u - nu did (two lifts there leave one gap); the node stays below pi and is not lifted.
+// comes back two gaps low when nu came out negative (through nu, then itself), omega a gap high
+// from that lifted nu and a gap low for each lift of its own; the node stays below pi and is not
+// lifted. The body lands 0 to 3 gaps from where it was.
 TEST(ElementsFromState, CircularStatesRoundTrip) {
   std::vector<State> states;
   // Exactly circular by construction, as a user would type them: x = r, vy = sqrt(mu / r).
