@@ -13,10 +13,10 @@
 // An elliptic row gives what celkit::state_from_elements / celkit::elements_from_state give for
 // the same gravitational parameter, with the same operations. Their sines, cosines and arc
 // tangents are taken a block of rows at a time with SLEEF's vector functions (at most 1 ulp
-// from the exact value) where the library was built with it, so the results differ from the
-// per-row routines' by a few units in the last place of the vector's length (1.4e-15 measured
-// for e < 0.5), more near e = 1, where Kepler's equation magnifies any rounding by
-// 1/(1 - e cos E) in both; built without SLEEF they agree bit for bit. Beyond the per-row
+// from the exact value) where the library was built with SLEEF and finds it at run time, so the
+// results differ from the per-row routines' by a few units in the last place of the vector's
+// length (1.4e-15 measured for e < 0.5), more near e = 1, where Kepler's equation magnifies
+// any rounding by 1/(1 - e cos E) in both; without SLEEF they agree bit for bit. Beyond the per-row
 // routines, hyperbolic orbits convert both ways, and a row that describes no orbit becomes a
 // row of NaN instead of stopping the array.
 //
