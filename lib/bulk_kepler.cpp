@@ -106,11 +106,13 @@ void eccentric_anomalies(const double* m, const double* e, double* ea, std::size
     }
     moving = kept;
   }
-  for (std::size_t k = 0; k < n; ++k) ea[k] = m[k] + u_new[k];
-  // Lanes cut by the step bound (rounding cycles near e = 1, or a step that is not a number).
-  for (std::size_t j = 0; j < moving; ++j) {
-    const std::size_t k = lane[j];
-    ea[k] = bracketed_eccentric_anomaly(m[k], e[k], ea[k]);
+  std::array<bool, kBlock> cut{};
+  for (std::size_t j = 0; j < moving; ++j) cut[lane[j]] = true;
+  for (std::size_t k = 0; k < n; ++k) {
+    ea[k] = m[k] + u_new[k];
+    // Lanes cut by the step bound (rounding cycles near e = 1), or whose step was not a number
+    // (which ends ekepl1 with that number), are finished inside a bracket.
+    if (cut[k] || !std::isfinite(ea[k])) ea[k] = bracketed_eccentric_anomaly(m[k], e[k], ea[k]);
   }
 }
 
