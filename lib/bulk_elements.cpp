@@ -156,28 +156,18 @@ void convert_block(const double* in, double* out, const double* gm, std::size_t 
   }
 }
 
-void convert(std::span<const double> states, std::span<double> elements, const double* gm,
-             std::size_t gm_stride, unsigned threads) {
-  for_chunks(states.size() / 6, threads, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t first = begin; first < end; first += kBlock) {
-      convert_block(&states[6 * first], &elements[6 * first], gm + first * gm_stride, gm_stride,
-                    std::min(kBlock, end - first));
-    }
-  });
-}
-
 }  // namespace
 
 void elements_from_states(std::span<const double> states, std::span<double> elements, double gm,
                           unsigned threads) {
   check_rows(states, elements);
-  convert(states, elements, &gm, 0, threads);
+  convert_rows(convert_block, states, elements, &gm, 0, threads);
 }
 
 void elements_from_states(std::span<const double> states, std::span<double> elements,
                           std::span<const double> gm, unsigned threads) {
   check_rows(states, elements, gm);
-  convert(states, elements, gm.data(), 1, threads);
+  convert_rows(convert_block, states, elements, gm.data(), 1, threads);
 }
 
 }  // namespace celkit

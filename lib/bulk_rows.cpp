@@ -48,4 +48,13 @@ void for_chunks(std::size_t n, unsigned threads, const std::function<void(std::s
   }  // the helpers join here
 }
 
+void convert_rows(BlockConverter convert_block, std::span<const double> in, std::span<double> out,
+                  const double* gm, std::size_t gm_stride, unsigned threads) {
+  for_chunks(in.size() / 6, threads, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t first = begin; first < end; first += kBlock) {
+      convert_block(&in[6 * first], &out[6 * first], gm + first * gm_stride, gm_stride, std::min(kBlock, end - first));
+    }
+  });
+}
+
 }  // namespace celkit::bulk_detail

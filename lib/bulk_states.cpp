@@ -89,28 +89,18 @@ void convert_block(const double* in, double* out, const double* gm, std::size_t 
   }
 }
 
-void convert(std::span<const double> elements, std::span<double> states, const double* gm,
-             std::size_t gm_stride, unsigned threads) {
-  for_chunks(elements.size() / 6, threads, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t first = begin; first < end; first += kBlock) {
-      convert_block(&elements[6 * first], &states[6 * first], gm + first * gm_stride, gm_stride,
-                    std::min(kBlock, end - first));
-    }
-  });
-}
-
 }  // namespace
 
 void states_from_elements(std::span<const double> elements, std::span<double> states, double gm,
                           unsigned threads) {
   check_rows(elements, states);
-  convert(elements, states, &gm, 0, threads);
+  convert_rows(convert_block, elements, states, &gm, 0, threads);
 }
 
 void states_from_elements(std::span<const double> elements, std::span<double> states,
                           std::span<const double> gm, unsigned threads) {
   check_rows(elements, states, gm);
-  convert(elements, states, gm.data(), 1, threads);
+  convert_rows(convert_block, elements, states, gm.data(), 1, threads);
 }
 
 }  // namespace celkit
