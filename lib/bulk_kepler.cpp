@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "bulk_internal.h"
+#include "kepler_finish.h"
 #include "celkit/bulk_conversions.h"
 
 namespace celkit::bulk_detail {
@@ -16,49 +17,27 @@ namespace {
 // ekepl1's stopping rule and step bound: two iterates less than 1e-13 apart, at most 50 steps.
 constexpr double kTolerance = 1e-13;
 constexpr int kHalleySteps = 50;
-// Bound of the bracketed Newton iterations: each step that leaves the bracket halves it, so a
-// bracket of width 2 reaches the spacing of doubles well within this.
+// Bound of the hyperbolic solver's bracketed Newton iteration: each step that leaves the bracket
+// halves it, so any bracket reaches the spacing of doubles well within this.
 constexpr int kBracketedSteps = 400;
 
 bool still_moving(double now, double before) { return std::fabs(now - before) >= kTolerance; }
 
-// x^3/3! + s x^5/5! + s^2 x^7/7! + ... for |x| < 1: x - sin x with s = -1, sinh x - x with
-// s = 1, without the cancellation of the differences (the terms fall at least twentyfold each).
-double cubic_series(double x, double s) {
+// x^3/3! + x^5/5! + x^7/7! + ... for |x| < 1: sinh x - x without the cancellation of the
+// difference (the terms fall at least twentyfold each).
+double cubic_series(double x) {
   double term = x * x * x / 6.0;
   double sum = term;
   for (double k = 4.0; std::fabs(term) > 1e-17 * std::fabs(sum); k += 2.0) {
-    term = s * term * x * x / (k * (k + 1.0));
+    term = term * x * x / (k * (k + 1.0));
     sum += term;
   }
   return sum;
 }
 
-double x_less_sine(double x) { return std::fabs(x) < 1.0 ? cubic_series(x, -1.0) : x - std::sin(x); }
-
-// E for 0 <= e < 1 by Newton steps on E - e sin E - M kept inside the bracket [M - 1, M + 1]
-// (|E - M| <= e), from `start`. The residual is formed as (1 - e) sin E + (E - sin E) - M and
-// the slope as (1 - e) + 2 e sin^2(E/2), which keep their digits near e = 1 and E = 0.
-double bracketed_eccentric_anomaly(double m, double e, double start) {
-  double lo = m - 1.0, hi = m + 1.0;
-  double ea = start > lo && start < hi ? start : m;
-  for (int step = 0; step < kBracketedSteps; ++step) {
-    const double f = (1.0 - e) * std::sin(ea) + x_less_sine(ea) - m;
-    if (f == 0.0) break;
-    (f < 0.0 ? lo : hi) = ea;
-    const double half = std::sin(0.5 * ea);
-    double next = ea - f / ((1.0 - e) + 2.0 * e * half * half);
-    if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
-    const bool done = !still_moving(next, ea) || !(lo < next && next < hi);
-    ea = next;
-    if (done) break;
-  }
-  return ea;
-}
-
 }  // namespace
 
-double sinh_less_argument(double x) { return std::fabs(x) < 1.0 ? cubic_series(x, 1.0) : std::sinh(x) - x; }
+double sinh_less_argument(double x) { return std::fabs(x) < 1.0 ? cubic_series(x) : std::sinh(x) - x; }
 
 void eccentric_anomalies(const double* m, const double* e, double* ea, std::size_t n) {
   std::array<double, kBlock> sm, cm, ec, es, spread, u, u_new, su, cu, half_arg, half;
@@ -112,7 +91,7 @@ void eccentric_anomalies(const double* m, const double* e, double* ea, std::size
     ea[k] = m[k] + u_new[k];
     // Lanes cut by the step bound (rounding cycles near e = 1), or whose step was not a number
     // (which ends ekepl1 with that number), are finished inside a bracket.
-    if (cut[k] || !std::isfinite(ea[k])) ea[k] = bracketed_eccentric_anomaly(m[k], e[k], ea[k]);
+    if (cut[k] || !std::isfinite(ea[k])) ea[k] = detail::finish_in_bracket(m[k], e[k], ea[k]);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "celkit/kepler.h"
 
+#include "kepler_finish.h"
+
 #include <cmath>
 
 namespace {
@@ -15,6 +17,10 @@ constexpr int kBracketSteps = 200;
 // The loops continue while the difference is at least the tolerance, so a difference that is
 // not a number ends them.
 inline bool still_moving(double now, double before) { return std::fabs(now - before) >= kTolerance; }
+
+}  // namespace
+
+namespace celkit::detail {
 
 // Finishes a solve that an iteration left at its step bound: Newton's method on
 // f(E) = E - e sin E - M from `start`, kept inside a bracket that holds a root. f(M - |e|) <= 0
@@ -43,7 +49,9 @@ double finish_in_bracket(double m, double e, double start) {
   return x;
 }
 
-}  // namespace
+}  // namespace celkit::detail
+
+using celkit::detail::finish_in_bracket;
 
 double kepler(const double& m, const double& e) {
   double ea = m + e * std::sin(m);
