@@ -5,6 +5,9 @@
 
 #include "celkit/elements.h"
 #include "celkit/ephemeris.h"
+#include "celkit/ephemeris_file.h"
+#include "celkit/error.h"
+#include "celkit/initial_conditions.h"
 #include "celkit/integrators.h"
 #include "celkit/kepler.h"
 #include "celkit/kepler_objects.h"
