@@ -29,6 +29,7 @@ struct Ephemeris::File {
   const unsigned char* map = nullptr;
   std::size_t bytes = 0;
   std::size_t record_bytes = 0;
+  double aufac = 0.0;  // kilometres to AU, 1 / au, as the C reader forms it
 
   explicit File(const std::filesystem::path& file);
   ~File() {
@@ -85,6 +86,7 @@ Ephemeris::File::File(const std::filesystem::path& file) : path(file), prefix("e
          std::to_string(record_bytes) + " bytes each");
   }
   std::memcpy(header.cvals.data(), map + record_bytes, layout::kRecord2Bytes);
+  aufac = 1.0 / header.au;
 }
 
 Ephemeris::Ephemeris(const std::filesystem::path& file) : file_(std::make_unique<const File>(file)) {}
@@ -107,12 +109,13 @@ std::array<double, 6> Ephemeris::state(double jd1, double jd2, Body target, Body
   }
   const double date[2] = {jd1, jd2};
   const auto& header = file_->header;
-  const auto [record, fraction] = file_->record(date);
-  const double t[2] = {fraction, header.ss[2]};
+  const auto located = file_->record(date);
+  const double* record = located.first;
+  const double t[2] = {located.second, header.ss[2]};
   std::array<double, 6> sun;
   const auto evaluate = [&](const std::int32_t* requests, double* states) {
     std::array<double, 4> unused_nutations;
-    detail::evaluate_record(header, record, t, 1.0 / header.au, true, requests, states, unused_nutations.data(),
+    detail::evaluate_record(header, record, t, file_->aufac, true, requests, states, unused_nutations.data(),
                             sun.data());
   };
   detail::body_pair(t_code, c_code, header.emrat, evaluate, sun.data(), result.data());
@@ -130,7 +133,7 @@ std::array<double, 4> Ephemeris::nutations(double jd) const {
   std::array<double, 6 * 11> unused_states;
   std::array<double, 6> sun;
   std::array<double, 4> result;
-  detail::evaluate_record(header, record, t, 1.0 / header.au, true, requests.data(), unused_states.data(),
+  detail::evaluate_record(header, record, t, file_->aufac, true, requests.data(), unused_states.data(),
                           result.data(), sun.data());
   return result;
 }
