@@ -193,14 +193,13 @@ struct GroupTables {
 // each component the value sum over degrees n-1 down to 1 and the rate sum run as one pair;
 // degree 0 then goes into the value alone.
 void series_pairs(const Pair* pv, const double* coef, int n, double vfac, double* out) {
-  const double* a[3] = {coef, coef + n, coef + 2 * n};
   Pair sum[3] = {};
   for (int j = n - 1; j >= 1; --j) {
-    for (int c = 0; c < 3; ++c) sum[c] = sum[c] + pv[j] * Pair{a[c][j], a[c][j]};
+    for (int c = 0; c < 3; ++c) sum[c] = sum[c] + pv[j] * Pair{coef[j + n * c], coef[j + n * c]};
   }
   for (int c = 0; c < 3; ++c) {
     out[3 + c] = vfac * sum[c][1];
-    out[c] = n > 0 ? sum[c][0] + pv[0][0] * a[c][0] : sum[c][0];
+    out[c] = n > 0 ? sum[c][0] + pv[0][0] * coef[n * c] : sum[c][0];
   }
 }
 
