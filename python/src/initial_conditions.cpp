@@ -235,8 +235,9 @@ InitialConditions
 Notes
 -----
 The Sun and planets are the file's states turned from its equatorial axes to the ecliptic by
-the mean obliquity of the date. Small bodies get the Sun's state relative to the centre added.
-Elements that describe no ellipse give states that are not numbers, as in icbuild.
+the mean obliquity of the date. Small bodies are turned to states by the library's elliptic pv, as in icbuild (with k**2 held
+in single precision), and get the Sun's state relative to the centre added; elements of no
+ellipse give what pv gives (a hyperbola a row of NaN).
 
 Raises
 ------
