@@ -90,7 +90,7 @@ std::vector<double> small_body_elements(py::handle small_bodies, bool degrees) {
 }
 
 // Initial conditions made from their parts, as read_initial_conditions finds them in a file.
-InitialConditions from_parts(std::vector<std::string> names, py::handle gm, py::handle states, double k_gauss,
+InitialConditions from_parts(std::vector<std::string> names, const py::object& gm, const py::object& states, double k_gauss,
                              std::size_t large_bodies) {
   const Doubles gms = as_doubles(gm, "gm");
   const Doubles rows = as_doubles(states, "states");
@@ -170,7 +170,7 @@ large_bodies : int, optional
            })
       .def(
           "write",
-          [](const InitialConditions& ic, py::handle file, const std::string& format) {
+          [](const InitialConditions& ic, const py::object& file, const std::string& format) {
             write_text(file, text_of(ic, format));
           },
           "file"_a, "format"_a = kDefaultFormat, R"doc(Writes the initial conditions exactly as icbuild writes them.
@@ -195,7 +195,7 @@ ValueError
 
   m.def(
       "initial_conditions",
-      [](const EphemerisHandle& ephemeris, double jed, py::handle small_bodies, py::handle centre,
+      [](const EphemerisHandle& ephemeris, double jed, const py::object& small_bodies, const py::object& centre,
          bool earth_moon_barycentre, bool degrees) {
         const celkit::Body origin = body_from(centre, "centre");
         const std::vector<double> elements = small_body_elements(small_bodies, degrees);
