@@ -5,7 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,28 +29,45 @@ constexpr double kIcbuildDegree = 0.017453292519943278;
 
 constexpr const char* kDefaultFormat = "(3(1x,e25.16))";
 
+// A stream into memory (open_memstream), closed and freed however the writing ends.
+class MemoryStream {
+ public:
+  MemoryStream() : file_(open_memstream(&data_, &size_)) {
+    if (file_ == nullptr) throw std::bad_alloc();
+  }
+  ~MemoryStream() {
+    if (file_ != nullptr) std::fclose(file_);
+    std::free(data_);
+  }
+  MemoryStream(const MemoryStream&) = delete;
+  MemoryStream& operator=(const MemoryStream&) = delete;
+  std::FILE* file() const { return file_; }
+  /// Closes the stream and gives what was written.
+  py::bytes close() {
+    std::fclose(file_);
+    file_ = nullptr;
+    return {data_, size_};
+  }
+
+ private:
+  char* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::FILE* file_;
+};
+
 // The lines icbuild writes for `ic` with the numeric format `format`. ValueError with the text
 // facility's report for a format it cannot write numbers with.
 py::bytes text_of(const InitialConditions& ic, const std::string& format) {
   const text::Format parsed(format);
-  char* data = nullptr;
-  std::size_t size = 0;
-  std::FILE* out = open_memstream(&data, &size);
-  if (out == nullptr) throw std::bad_alloc();
-  std::string error;
-  {
+  MemoryStream out;
+  try {
     py::gil_scoped_release unlocked;
-    try {
-      const text::ErrorsAsExceptions errors_throw;
-      write_initial_conditions(ic, parsed, out);
-    } catch (const celkit::Error& e) {
-      error = e.what();
-    }
-    std::fclose(out);  // sets data and size
+    const text::ErrorsAsExceptions errors_throw;
+    write_initial_conditions(ic, parsed, out.file());
+  } catch (const celkit::Error& e) {
+    throw py::value_error(e.what());
   }
-  const std::unique_ptr<char, decltype(&std::free)> owned(data, &std::free);
-  if (!error.empty()) throw py::value_error(error);
-  return py::bytes(owned.get(), size);
+  return out.close();
 }
 
 // Writes `text` to a path or to an open file (text or binary).
