@@ -74,12 +74,15 @@ def numpy_states_to_elements(states, gm=celkit.K2):
 
 
 def best_time(function, repeat):
-    times = []
+    """Elapsed seconds of the fastest of `repeat` runs, and the processor seconds of that run
+    (all threads), which a machine shared with other work inflates less."""
+    best = None
     for _ in range(repeat):
-        start = time.perf_counter()
+        start, start_cpu = time.perf_counter(), time.process_time()
         function()
-        times.append(time.perf_counter() - start)
-    return min(times)
+        run = (time.perf_counter() - start, time.process_time() - start_cpu)
+        best = run if best is None or run[0] < best[0] else best
+    return best
 
 
 def angle_difference(x, y):
@@ -101,12 +104,13 @@ def conversions(n, repeat):
     for name, ours, theirs, given in [
             ("elements_to_states", celkit.elements_to_states, numpy_elements_to_states, elements),
             ("states_to_elements", celkit.states_to_elements, numpy_states_to_elements, states)]:
-        every = best_time(lambda: ours(given, threads=0), repeat)
-        one = best_time(lambda: ours(given, threads=1), repeat)
-        plain = best_time(lambda: theirs(given), repeat)
-        print(f"  {name}: celkit {every * 1e3:7.1f} ms every core ({n / every / 1e6:5.1f} M rows/s),"
-              f" {one * 1e3:7.1f} ms one thread; numpy {plain * 1e3:7.1f} ms;"
-              f" {plain / every:5.1f} times faster with every core")
+        every, every_cpu = best_time(lambda: ours(given, threads=0), repeat)
+        one, one_cpu = best_time(lambda: ours(given, threads=1), repeat)
+        plain, plain_cpu = best_time(lambda: theirs(given), repeat)
+        print(f"  {name}: celkit {every * 1e3:6.0f} ms every core ({n / every / 1e6:4.1f} M rows/s),"
+              f" {one * 1e3:6.0f} ms one thread; numpy {plain * 1e3:6.0f} ms:"
+              f" {plain / every:4.1f} times faster with every core, {plain / one:4.1f} with one"
+              f" (processor time: celkit {every_cpu * 1e3:.0f} / {one_cpu * 1e3:.0f} ms, numpy {plain_cpu * 1e3:.0f} ms)")
 
 
 def default_ephemeris(folder):
@@ -123,8 +127,9 @@ def states(path, n, repeat):
         dates = np.linspace(ephemeris.start, ephemeris.end, n)
         print(f"Ephemeris.state on {n:,} sorted dates from JD {ephemeris.start} to {ephemeris.end}, best of {repeat}:")
         for target, centre in [("mars", "sun"), ("earth", "sun"), ("moon", "earth"), ("jupiter", "barycentre")]:
-            seconds = best_time(lambda: ephemeris.state(dates, target, centre), repeat)
-            print(f"  {target:8} from {centre:10}: {seconds * 1e3:6.1f} ms, {n / seconds / 1e6:5.2f} million dates/s")
+            seconds, cpu = best_time(lambda: ephemeris.state(dates, target, centre), repeat)
+            print(f"  {target:8} from {centre:10}: {seconds * 1e3:6.1f} ms, {n / seconds / 1e6:5.2f} million dates/s"
+                  f" ({cpu * 1e3:.1f} ms of processor time, {n / cpu / 1e6:.2f} million dates per processor second)")
 
 
 def main():
