@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
+#include <memory>
+#include <span>
 #include <string>
 
 #include "capture.h"
@@ -16,6 +19,13 @@ using celkit::text::Format;
 using celkit::text::Reader;
 using celkit::text::Writer;
 using textio_test::Input;
+
+// Writes `values` under `format` to a scratch file, closed however the write ends.
+void write_to_scratch(const char* format, std::span<const double> values) {
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> scratch(std::tmpfile(), &std::fclose);
+  Writer w(scratch.get());
+  w.write(Format(format), values);
+}
 
 // The what() of the celkit::Error that `body` throws, or "" when it throws nothing.
 template <class Body>
@@ -43,8 +53,7 @@ TEST(ErrorsAsExceptions, EveryFatalErrorThrowsTheReportsLine) {
       {"('x')", "format \"('x')\", column 5: expected an F, E, D or A descriptor, found none for item 1"},
   };
   for (const Case& c : cases) {
-    const std::string what = thrown([&] { (void)textio_test::written([&](Writer& w) { w.write(Format(c.format), one); }); });
-    EXPECT_EQ(what, c.want) << c.format;
+    EXPECT_EQ(thrown([&] { write_to_scratch(c.format, one); }), c.want) << c.format;
   }
   Input in("yes\n");
   Reader r(in.get());
@@ -54,7 +63,7 @@ TEST(ErrorsAsExceptions, EveryFatalErrorThrowsTheReportsLine) {
 
 TEST(ErrorsAsExceptions, NestedObjectsKeepThrowingUntilTheOutermostEnds) {
   const std::array<double, 1> one{1.0};
-  const auto bad_write = [&] { (void)textio_test::written([&](Writer& w) { w.write(Format("(a25)"), one); }); };
+  const auto bad_write = [&] { write_to_scratch("(a25)", one); };
   {
     const ErrorsAsExceptions outer;
     { const ErrorsAsExceptions inner; }
