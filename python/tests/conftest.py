@@ -2,7 +2,7 @@
 C++ functions called directly (the reference program) for bit-for-bit comparisons.
 
 ctest sets CELKIT_ICBUILD, CELKIT_EPHGEN (when ephgen is built), CELKIT_REFERENCE and
-CELKIT_EXAMPLES; run by hand, point them at build/ (see python/README section of the README).
+CELKIT_EXAMPLES; run by hand, point them at the build tree as python/tests/CMakeLists.txt does.
 """
 
 import os
