@@ -133,6 +133,7 @@ void InitialConditionsWriter::small_body(std::span<const double, 6> state) {
 }
 
 void write_initial_conditions(const InitialConditions& ic, const text::Format& format, std::FILE* out) {
+  const text::ErrorsAsExceptions errors_throw;  // a library call never ends its caller
   InitialConditionsWriter writer(format, out);
   writer.head(ic);
   for (std::size_t row = 0; row < ic.large_bodies; ++row) writer.large_body(ic, row);

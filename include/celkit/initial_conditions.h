@@ -70,8 +70,9 @@ struct InitialConditions {
 ///   1. The lines: "# k_gauss = " and k_gauss in E22.16; the number of large bodies; for each,
 ///      its gm, its position and its velocity under `format`; the number of small bodies; for
 ///      each, its position and velocity under `format` and the lines " 0" and " 0.0".
-///   2. An unusable format ends the program at its first use with the text facility's report
-///      (see celkit/textio.h), after the first two lines.
+///   2. An unusable format throws celkit::Error with the text facility's report (see
+///      celkit/textio.h) at its first use, after the first two lines; the process goes on.
+///      (InitialConditionsWriter, which icbuild uses, ends the program instead.)
 CELKIT_API void write_initial_conditions(const InitialConditions& ic, const text::Format& format, std::FILE* out);
 
 // ---------------------------------------------------------------------------------------------

@@ -62,7 +62,6 @@ py::bytes text_of(const InitialConditions& ic, const std::string& format) {
   MemoryStream out;
   try {
     py::gil_scoped_release unlocked;
-    const text::ErrorsAsExceptions errors_throw;
     write_initial_conditions(ic, parsed, out.file());
   } catch (const celkit::Error& e) {
     throw py::value_error(e.what());

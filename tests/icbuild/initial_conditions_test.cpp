@@ -92,6 +92,23 @@ TEST(InitialConditions, RefuseWhatIsNoInput) {
                                          "/QOREPH: ***  Requested JED,  2451700.50 not within ephemeris limits,"
                                          "  2451536.50  2451600.50  ***");
   }
+  // An unusable format throws at its first use, after the first two lines, and the caller goes on.
+  const celkit::InitialConditions ic = initial_conditions(ephemeris, 2451550.0, Body::sun, true, {});
+  char* data = nullptr;
+  std::size_t size = 0;
+  std::FILE* memory = open_memstream(&data, &size);
+  try {
+    write_initial_conditions(ic, celkit::text::Format("(3(1x,g25.16))"), memory);
+    ADD_FAILURE() << "a format without a usable edit descriptor";
+  } catch (const celkit::Error& e) {
+    EXPECT_NE(std::string(e.what()).find("column 7: expected an edit descriptor"), std::string::npos) << e.what();
+  }
+  std::fclose(memory);
+  const std::string text(data, size);
+  std::free(data);
+  EXPECT_EQ(text.substr(0, 12), "# k_gauss = ");
+  EXPECT_EQ(text.substr(text.find('\n')), "\n 10\n") << "the first two lines, and nothing after them";
+
   celkit::InitialConditionsBuilder builder(ephemeris, 2451550.0, Body::barycentre, true);
   const double elements[6] = {1.0, 0.0, 0.0, 0.0, 0.0, 0.0};
   EXPECT_THROW(static_cast<void>(builder.small_body_state(elements)), std::logic_error) << "before the Sun";
