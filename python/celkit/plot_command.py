@@ -51,7 +51,9 @@ def main(argv=None):
         name = "standard input" if args.input == "-" else args.input
         try:
             conditions = read_initial_conditions(source)
-        except (ValueError, RuntimeError) as error:
+        except OSError:
+            raise
+        except Exception as error:  # whatever the reader finds wrong, one line says it
             raise ValueError(f"{name}: {error}") from None
         try:
             plot(conditions, args.output, jed=args.date, centre=args.centre, inner=args.inner,
