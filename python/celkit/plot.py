@@ -61,6 +61,8 @@ class Drawing:
         orbit is drawn.
     small_bodies : ndarray, shape (k, 3)
         The small bodies drawn as points (those with finite positions).
+    small_names : list of str
+        Their names, row by row.
     notes : list of str
         Orbits skipped or drawn in part, and bodies left out of the views.
     title : str
@@ -73,6 +75,7 @@ class Drawing:
     orbits: dict = field(default_factory=dict)
     positions: dict = field(default_factory=dict)
     small_bodies: np.ndarray = field(default_factory=lambda: np.empty((0, 3)))
+    small_names: list = field(default_factory=list)
     notes: list = field(default_factory=list)
     title: str = ""
     extent: float = 0.0
@@ -295,8 +298,11 @@ def plot(initial_conditions, output=None, *, jed=None, centre=None, inner=False,
         rows = planets + (list(small_rows) if few_small else [])
         drawing.orbits = _orbits(states[rows], gm[rows], sun_state, gm_sun,
                                  [names[row] for row in rows], points, reach, notes)
-    for curve in drawing.orbits.values():
-        reach = max(reach, float(np.nanmax(np.linalg.norm(curve - sun, axis=1))))
+    # The whole view holds the planets' orbits and the small bodies, not the small bodies' orbits:
+    # one comet would shrink everything else.
+    for name in names[1:large]:
+        if name in drawing.orbits:
+            reach = max(reach, float(np.max(np.linalg.norm(drawing.orbits[name] - sun, axis=1))))
     extent = 1.06 * reach if reach > 0.0 else 1.0
     drawing.extent = extent
     if len(small) and not few_small:
@@ -314,6 +320,7 @@ def plot(initial_conditions, output=None, *, jed=None, centre=None, inner=False,
         for name, position in zip(small_names, small):
             drawing.positions[name] = position.copy()
     drawing.small_bodies = small
+    drawing.small_names = small_names
     drawing.notes = notes
     drawing.title = _title(jed, centre)
     _compose(drawing, names[1:large], inner, inner_radius)
@@ -382,9 +389,9 @@ def _panel(ax, drawing, axes, half_width, planet_names, kind, inner_radius):
             ax.annotate(_display_name(name), (position[i], position[j]), xytext=(5, 4),
                         textcoords="offset points", fontsize=8)
     if len(small) <= MAX_SMALL_ORBITS and j == 1:
-        for name, position in zip(_small_names(drawing), small):
+        for name, position in zip(drawing.small_names, small):
             if np.abs(position[:2] - sun[:2]).max() <= half_width:
-                ax.annotate(name, (position[i], position[j]), xytext=(3, -9),
+                ax.annotate(f"({name})", (position[i], position[j]), xytext=(3, -9),
                             textcoords="offset points", fontsize=7, color=SMALL_BODY_COLOUR)
     if kind == "whole" and j == 1:
         ax.add_patch(Circle((sun[0], sun[1]), inner_radius, fill=False, linestyle="--",
@@ -412,10 +419,6 @@ def _within(curve, sun, depth, half_width):
     curve = curve.copy()
     curve[outside] = np.nan
     return curve
-
-
-def _small_names(drawing):
-    return [name for name in drawing.positions if name.isdigit()]
 
 
 def _legend(figure, drawing, planet_names):
