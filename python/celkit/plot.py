@@ -139,6 +139,10 @@ def _jed_text(jed):
     return text + "0" if text.endswith(".") else text
 
 
+def _bodies(count):
+    return f"{count:,} small bod{'y' if count == 1 else 'ies'}"
+
+
 def _display_name(name):
     return DISPLAY_NAMES.get(name, name.capitalize() if name.isalpha() else name)
 
@@ -175,7 +179,7 @@ def _orbits(states, gm, sun_state, gm_sun, names, points, reach, notes):
     mu = gm_sun + gm
     with np.errstate(invalid="ignore"):
         elements = states_to_elements(relative, gm=mu)
-    blocks, kept = [], []
+    blocks = []
     for row, name in enumerate(names):
         element = elements[row]
         a, e = element[0], element[1]
@@ -193,7 +197,6 @@ def _orbits(states, gm, sun_state, gm_sun, names, points, reach, notes):
         block = np.repeat(element[np.newaxis, :], len(grid), axis=0)
         block[:, 5] = grid
         blocks.append((name, block, np.full(len(grid), mu[row])))
-        kept.append(name)
     if not blocks:
         return {}
     curve = elements_to_states(np.concatenate([b for _, b, _ in blocks]),
@@ -279,8 +282,8 @@ def plot(initial_conditions, output=None, *, jed=None, centre=None, inner=False,
     small = states[large:, :3]
     finite_small = np.all(np.isfinite(small), axis=1)
     if not finite_small.all():
-        notes.append(f"{np.count_nonzero(~finite_small)} small bodies have no finite position "
-                     "and are not drawn")
+        notes.append(f"{_bodies(np.count_nonzero(~finite_small))} with no finite position, "
+                     "not drawn")
     small = small[finite_small]
     small_names = [name for name, ok in zip(names[large:], finite_small) if ok]
     small_rows = np.flatnonzero(finite_small) + large
@@ -308,7 +311,7 @@ def plot(initial_conditions, output=None, *, jed=None, centre=None, inner=False,
     if len(small) and not few_small:
         beyond = np.count_nonzero(np.abs(small - sun)[:, :2].max(axis=1) > extent)
         if beyond:
-            notes.append(f"{beyond} small bodies lie beyond the whole-system view")
+            notes.append(f"{_bodies(beyond)} beyond the whole-system view")
 
     drawing.positions["sun"] = sun.copy()
     for row in planets:
@@ -334,13 +337,23 @@ def _compose(drawing, planet_names, inner, inner_radius):
     FigureCanvasAgg(figure)
     columns = [("inner", inner_radius)] if inner else [("whole", drawing.extent),
                                                         ("inner", inner_radius)]
+    width = figure.get_figwidth()
     grid = figure.add_gridspec(2, len(columns), height_ratios=[2.6, 1.0], hspace=0.18,
-                               wspace=0.14, left=0.06, right=0.98, top=0.92, bottom=0.13)
+                               wspace=0.14, left=0.8 / width, right=1 - 0.25 / width, top=0.92,
+                               bottom=0.13)
     for column, (kind, half_width) in enumerate(columns):
         top = figure.add_subplot(grid[0, column])
-        side = figure.add_subplot(grid[1, column], sharex=top)
-        _panel(top, drawing, (0, 1), half_width, planet_names, kind, inner_radius)
-        _panel(side, drawing, (0, 2), half_width, planet_names, kind, inner_radius)
+        side = figure.add_subplot(grid[1, column])
+        # Equal scales: the top view holds half_width each way from the Sun and widens to fill
+        # its panel; the side view below takes the same x range and as much z as it has room.
+        top_width, top_height = _box(top)
+        scale = half_width / min(top_width, top_height)
+        reach_x = scale * top_width
+        side_width, side_height = _box(side)
+        _panel(top, drawing, (0, 1), half_width, (reach_x, scale * top_height), planet_names,
+               kind, inner_radius)
+        _panel(side, drawing, (0, 2), half_width, (reach_x, reach_x * side_height / side_width),
+               planet_names, kind, inner_radius)
         label = "whole system" if kind == "whole" else f"inner system (to {inner_radius:g} AU)"
         top.set_title(f"{label}, from above the reference plane", fontsize=10)
         side.set_title(f"{label}, side view", fontsize=10)
@@ -354,7 +367,14 @@ def _compose(drawing, planet_names, inner, inner_radius):
                     color="#444444")
 
 
-def _panel(ax, drawing, axes, half_width, planet_names, kind, inner_radius):
+def _box(ax):
+    """Width and height of the axes' box, inches."""
+    position = ax.get_position()
+    return (position.width * ax.figure.get_figwidth(),
+            position.height * ax.figure.get_figheight())
+
+
+def _panel(ax, drawing, axes, half_width, reach, planet_names, kind, inner_radius):
     i, j = axes
     sun = drawing.positions["sun"]
     centre_i, centre_j = sun[i], sun[j]
@@ -396,15 +416,11 @@ def _panel(ax, drawing, axes, half_width, planet_names, kind, inner_radius):
     if kind == "whole" and j == 1:
         ax.add_patch(Circle((sun[0], sun[1]), inner_radius, fill=False, linestyle="--",
                             linewidth=0.6, edgecolor="#888888"))
-    ax.set_xlim(centre_i - half_width, centre_i + half_width)
-    if j == 1:
-        ax.set_ylim(centre_j - half_width, centre_j + half_width)
-        ax.set_aspect("equal", adjustable="box")
-        ax.set_ylabel("y (AU)")
-    else:
-        ax.set_ylim(centre_j - 0.2 * half_width, centre_j + 0.2 * half_width)
-        ax.set_aspect("equal", adjustable="datalim")
-        ax.set_ylabel("z (AU)")
+    ax.set_xlim(centre_i - reach[0], centre_i + reach[0])
+    ax.set_ylim(centre_j - reach[1], centre_j + reach[1])
+    ax.set_aspect("equal", adjustable="box")
+    ax.set_ylabel("y (AU)" if j == 1 else "z (AU)")
+    if j == 2:
         ax.set_xlabel("x (AU)")
     ax.grid(True, linewidth=0.3, alpha=0.5)
     ax.tick_params(labelsize=8)
