@@ -103,14 +103,16 @@ def test_odd_states_are_noted_not_fatal():
         [[2.0, 0.0, 0.0, 0.0, 1.3 * escape, 0.0],  # unbound
          [0.0, 0.0, 0.0, 0.0, 0.0, 0.0],  # at the Sun
          [np.nan, 1.0, 0.0, 0.0, 0.01, 0.0]],  # not finite
-        [[0.0, 0.0, 0.0, 0.0, 0.0, 0.0], [1.0, 0.0, 0.0, 0.0, 0.0172, 0.0]])
+        [[0.0, 0.0, 0.0, 0.0, 0.0, 0.0], [1.0, 0.0, 0.0, 0.0, 0.0172, 0.0], [np.inf] * 6])
     drawing = celkit.plot(ic)
     assert set(drawing.orbits) == {"mercury", "2"}
+    assert drawing.small_names == ["1", "2"]
     hyperbola = drawing.orbits["mercury"]
     assert distances_to(hyperbola, ic.states[1, :3]).min() < 1e-9
     assert np.all(np.isfinite(hyperbola))
     assert np.linalg.norm(hyperbola, axis=1).max() >= 2.0  # out to the body at least
     assert drawing.notes == [
+        "1 small body with no finite position, not drawn",
         "Mercury: unbound (e = 2.38), its hyperbola drawn in part",
         "Venus: no orbit drawn (its state is no ellipse or hyperbola about the Sun)",
         "Earth-Moon: no orbit drawn (its state is no ellipse or hyperbola about the Sun)",
@@ -166,17 +168,20 @@ def test_calendar_date(jd, date, why):
 
 
 def test_hundred_thousand_small_bodies(tmp_path):
-    """Points only (no orbits beyond twenty small bodies), all of them drawn."""
+    """Points only (no orbits beyond twenty small bodies), all of them drawn; the view fits
+    the planets and the belt, not three bodies far out."""
     rng = np.random.default_rng(16)
     n = 100_000
     elements = np.column_stack([rng.uniform(2.1, 3.3, n), rng.uniform(0.0, 0.3, n),
                                 rng.uniform(0.0, 0.5, n), rng.uniform(0.0, 2 * np.pi, (n, 3))])
     example = celkit.read_initial_conditions(str(EXAMPLE))
+    elements[:3, 0] = 1000.0
     ic = conditions(example.states[1:10], celkit.elements_to_states(elements), example.gm[1:10])
     target = tmp_path / "many.png"
     drawing = celkit.plot(ic, target)
     assert drawing.small_bodies.shape == (n, 3)
     assert set(drawing.orbits) == set(PLANETS[1:])
+    assert drawing.notes == ["3 small bodies beyond the whole-system view"]
     assert target.stat().st_size > 0
 
 
