@@ -53,15 +53,7 @@ void read_record1(int fd, ephhdr_record& numeric, chrhdr_record& text) {
     const long long bytes = ::fstat(fd, &st) == 0 ? static_cast<long long>(st.st_size) : 0;
     file_fault("holds only %lld bytes, shorter than its two header records", bytes);
   }
-  std::memcpy(text.ttl.data(), rec + layout::kTitleOffset, sizeof text.ttl);
-  std::memcpy(text.cnam.data(), rec + layout::kNamesOffset, sizeof text.cnam);
-  std::memcpy(numeric.ss.data(), rec + layout::kSpanOffset, sizeof numeric.ss);
-  std::memcpy(&numeric.ncon, rec + layout::kNconOffset, sizeof numeric.ncon);
-  std::memcpy(&numeric.au, rec + layout::kAuOffset, sizeof numeric.au);
-  std::memcpy(&numeric.emrat, rec + layout::kEmratOffset, sizeof numeric.emrat);
-  for (int b = 1; b <= layout::kBlocks; ++b)
-    std::memcpy(numeric.ipt[b - 1].data(), rec + layout::ipt_offset(b), sizeof numeric.ipt[b - 1]);
-  std::memcpy(&numeric.numde, rec + layout::kNumdeOffset, sizeof numeric.numde);
+  parse_record1(rec, numeric, text);
 }
 
 void file_fault(const char* format, ...) {

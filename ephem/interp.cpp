@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "celkit/ephemeris.h"
 #include "reader.h"
@@ -14,11 +15,16 @@ constexpr int kMaxCoefficients = 18;
 
 // Chebyshev polynomials T0.. and their derivatives at the normalised time pc[1], valid for
 // the first np and nv entries. The initial values are those at time 0.
-std::array<double, kMaxCoefficients> pc{1.0, 0.0};
-std::array<double, kMaxCoefficients> vc{0.0, 1.0};
-int np = 2;
-int nv = 3;
-double twot = 0.0;
+struct Tables {
+  std::array<double, kMaxCoefficients> pc{1.0, 0.0};
+  std::array<double, kMaxCoefficients> vc{0.0, 1.0};
+  int np = 2;
+  int nv = 3;
+  double twot = 0.0;
+};
+
+// interp's tables, kept from call to call for the time they were made for.
+Tables cache;
 
 // The series of the C components of one sub-interval, highest degree first from 0, and with
 // rates the derivative series (degrees n-1 down to 1) times vfac. All sums advance together,
@@ -42,7 +48,8 @@ void series(const double* p, const double* v, const double* coef, int n, bool ra
   for (int c = 0; c < C; ++c) out[c] = value[c];
 }
 
-void series(const double* coef, int n, int ncomp, bool rates, double vfac, double* out) {
+void series(const double* pc, const double* vc, const double* coef, int n, int ncomp, bool rates, double vfac,
+            double* out) {
   for (int c = 0; c < ncomp; ++c) {
     const double* a = coef + static_cast<std::ptrdiff_t>(n) * c;
     double value = 0.0;
@@ -79,10 +86,11 @@ const double* sub_interval(const double* coef, int n, int ncomp, int l) {
   return n > 0 ? coef + static_cast<std::ptrdiff_t>(n) * ncomp * (l - 1) : coef;
 }
 
-}  // namespace
-
-void celkit::ephem_detail::interpolate(const double* coef, const double* t, std::int32_t ncoef, std::int32_t ncomp,
-                                       std::int32_t nsub, std::int32_t level, double* out) {
+// The values and rates of one block at the time t from `tables`, which are first brought to
+// that time and extended as far as the block needs.
+void evaluate(Tables& tables, const double* coef, const double* t, std::int32_t ncoef, std::int32_t ncomp,
+              std::int32_t nsub, std::int32_t level, double* out) {
+  auto& [pc, vc, np, nv, twot] = tables;
   const int n = ncoef;
   const double dna = nsub;
   const auto [l, tc] = place(t, nsub);
@@ -124,8 +132,21 @@ void celkit::ephem_detail::interpolate(const double* coef, const double* t, std:
   switch (ncomp) {
     case 3: series<3>(pc.data(), vc.data(), block, n, rates, vfac, out); break;
     case 2: series<2>(pc.data(), vc.data(), block, n, rates, vfac, out); break;
-    default: series(block, n, ncomp, rates, vfac, out); break;
+    default: series(pc.data(), vc.data(), block, n, ncomp, rates, vfac, out); break;
   }
+}
+
+}  // namespace
+
+void celkit::ephem_detail::interpolate(const double* coef, const double* t, std::int32_t ncoef, std::int32_t ncomp,
+                                       std::int32_t nsub, std::int32_t level, double* out) {
+  evaluate(cache, coef, t, ncoef, ncomp, nsub, level, out);
+}
+
+void celkit::ephem_detail::interpolate_fresh(const double* coef, const double* t, std::int32_t ncoef,
+                                             std::int32_t ncomp, std::int32_t nsub, std::int32_t level, double* out) {
+  Tables tables;
+  evaluate(tables, coef, t, ncoef, ncomp, nsub, level, out);
 }
 
 namespace {
@@ -184,5 +205,11 @@ void celkit::ephem_detail::interpolate_group(const Block* blocks, int count, con
 
 void interp(const double* coef, const double* t, const std::int32_t& ncoef, const std::int32_t& ncomp,
             const std::int32_t& nsub, const std::int32_t& level, double* out) {
+  if (ncoef > kMaxCoefficients) {
+    // More terms than the tables hold: refused, with values that cannot pass for a result.
+    const int written = level > 1 ? 2 * ncomp : ncomp;
+    std::fill_n(out, std::max(written, 0), std::numeric_limits<double>::quiet_NaN());
+    return;
+  }
   celkit::ephem_detail::interpolate(coef, t, ncoef, ncomp, nsub, level, out);
 }

@@ -5,9 +5,11 @@
 // call each other through these hidden names, so that a program defining a routine of the
 // same name as an exported one (state, split, interp) cannot take its place inside the reader.
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "celkit/ephemeris.h"
 
@@ -39,6 +41,66 @@ inline void split_value(double value, double* parts) {
     parts[1] = parts[1] + 1.0;
   }
 }
+
+/// interpolate with tables of its own instead of interp's cache, so that any number of threads
+/// may call it at once; the same values bit for bit.
+void interpolate_fresh(const double* coef, const double* t, std::int32_t ncoef, std::int32_t ncomp, std::int32_t nsub,
+                       std::int32_t level, double* out);
+
+// ---------------------------------------------------------------------------------------------
+// The header, shared by the C reader and the Ephemeris object
+
+/// Copies the fields of header record 1 (kRecord1Bytes bytes at `rec`) into the two header
+/// records (cvals untouched).
+void parse_record1(const unsigned char* rec, ephhdr_record& numeric, chrhdr_record& text);
+
+/// A fault found in a header, as one line of text (empty: none).
+struct Fault {
+  char text[160] = {};
+  explicit operator bool() const { return text[0] != '\0'; }
+};
+
+/// The checks of a loaded header record 1 that keep the reader inside its buffers and away from
+/// a span it cannot divide into records. `sized_doubles` is the record length the file was
+/// opened with (what fsizer2 found), which the block table must still give.
+Fault header_fault(const ephhdr_record& header, std::int64_t sized_doubles);
+
+/// The fixed line of a date outside the file, without its line end.
+std::string out_of_range_line(double jed, const ephhdr_record& header);
+/// The fixed line of an unreadable data record, without its line end.
+std::string read_error_line(const double* jed2);
+
+// ---------------------------------------------------------------------------------------------
+// Records, shared by the C reader and the Ephemeris object
+
+/// Where a date falls: in data record `record` (3 and up) at fraction `t` of its interval.
+struct RecordPlace {
+  enum Outcome { inside, outside_span, no_record } outcome;
+  std::int32_t record;
+  double t;
+};
+
+/// The data record and fraction for the date jed2[0] + jed2[1] (not 0.0 first part), from the
+/// span ss: outside_span for a date outside [ss[0], ss[1]]; no_record for one whose record
+/// number cannot be formed. The record is chosen from the date's half-day point; where that
+/// would take a header record (a span starting off the half days with records shorter than a
+/// day, or a span shorter than its record), the data record that holds the date is taken.
+RecordPlace locate(const double* jed2, const std::array<double, 3>& ss);
+
+/// Interpolates the blocks of one data record as `state` does after reading it.
+///
+/// Given:
+///   header        the loaded header
+///   record        the data record's doubles
+///   t             fraction of the record's interval, length of the interval in the rate unit
+///   aufac         factor from the stored unit (kilometres) to the unit wanted
+///   barycentric   bodies 1 to 9 stay barycentric (otherwise the Sun is subtracted)
+///   requests      12 entries, as `state` takes them
+/// Returned:
+///   states, nutations   as `state` returns them
+///   sun           6 values: the barycentric Sun
+void evaluate_record(const ephhdr_record& header, const double* record, const double* t, double aufac,
+                     bool barycentric, const std::int32_t* requests, double* states, double* nutations, double* sun);
 
 /// Sets an 80-character file name field to "QOREPH", blank padded.
 void set_file_name(char* namfil);

@@ -5,6 +5,7 @@
 #include "celkit/kepler.h"
 #include "celkit/rotations.h"
 #include "celkit/utilities.h"
+#include "orbit_axes.h"
 
 namespace {
 
@@ -23,16 +24,9 @@ void state_from_elements(const double* el, double* r, double* v, double sqrt_mu)
   const double cw = std::cos(el[3]), sw = std::sin(el[3]);
   const double cn = std::cos(el[4]), sn = std::sin(el[4]);
   const double b = a * std::sqrt(1.0 - e * e);
-  // P toward perihelion scaled by a, Q 90 degrees ahead in the direction of motion scaled by b.
-  const double p[3] = {a * (cw * cn - sw * sn * ci), a * (cw * sn + sw * cn * ci), a * (sw * si)};
-  const double q[3] = {b * (-sw * cn - cw * sn * ci), b * (cw * cn * ci - sw * sn), b * (cw * si)};
+  const detail::OrbitAxes axes = detail::orbit_axes(a, b, ci, si, cw, sw, cn, sn);
   const double ea = ekepl1(el[5], e);
-  const double ce = std::cos(ea), se = std::sin(ea);
-  for (int k = 0; k < 3; ++k) r[k] = p[k] * (ce - e) + q[k] * se;
-  // The distance of the position just formed, not a (1 - e cos E).
-  const double dist = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
-  const double f = sqrt_mu / (dist * std::sqrt(a));
-  for (int k = 0; k < 3; ++k) v[k] = f * (q[k] * ce - p[k] * se);
+  detail::elliptic_state(axes, a, e, std::cos(ea), std::sin(ea), sqrt_mu, r, v);
 }
 
 void elements_from_state(const double* r, const double* v, double* el, double mu) {

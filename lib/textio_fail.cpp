@@ -6,11 +6,30 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "celkit/error.h"
+#include "celkit/textio.h"
 #include "textio_internal.h"
 
-namespace celkit::text::detail {
+namespace celkit::text {
+
+namespace {
+thread_local bool errors_throw = false;
+}
+
+ErrorsAsExceptions::ErrorsAsExceptions() noexcept : previous_(errors_throw) { errors_throw = true; }
+ErrorsAsExceptions::~ErrorsAsExceptions() { errors_throw = previous_; }
+
+namespace detail {
 
 void die(const char* format, ...) {
+  if (errors_throw) {
+    va_list args;
+    va_start(args, format);
+    char line[1024];  // room for the longest report: a 255-character format and short descriptions
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    throw Error(line);
+  }
   // Lines already written go out before the report, which goes out before the exit.
   std::fflush(stdout);
   std::fprintf(stderr, "%s: ", program_invocation_short_name);
@@ -26,4 +45,5 @@ void die(const char* format, ...) {
 #endif
 }
 
-}  // namespace celkit::text::detail
+}  // namespace detail
+}  // namespace celkit::text

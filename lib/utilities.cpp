@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "turn.h"
+
 // std::trunc gives the same value as a conversion to a 32-bit integer wherever that
 // conversion is defined, and stays defined beyond it.
 
@@ -52,10 +54,4 @@ std::int32_t length(const char* text, const std::int32_t& n) {
   return k < 0 ? 0 : k;
 }
 
-double nula2pi(const double& x) {
-  constexpr double kTurn = 6.283185307;
-  const double q = x / kTurn;
-  double r = frac(q) * kTurn;
-  if (r < 0.0) r = r + kTurn;
-  return r;
-}
+double nula2pi(const double& x) { return celkit::detail::reduced_to_turn(x); }

@@ -3,8 +3,12 @@
 
 // Every public routine and global record of celkit.
 
+#include "celkit/bulk_conversions.h"
 #include "celkit/elements.h"
 #include "celkit/ephemeris.h"
+#include "celkit/ephemeris_file.h"
+#include "celkit/error.h"
+#include "celkit/initial_conditions.h"
 #include "celkit/integrators.h"
 #include "celkit/kepler.h"
 #include "celkit/kepler_objects.h"

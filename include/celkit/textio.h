@@ -51,6 +51,9 @@
 // line after the last one.
 //
 // Output goes through the C stdio stream, so exit() flushes it.
+//
+// Library callers that must not end the process (the Python package) hold an
+// ErrorsAsExceptions while they read or write: the same faults then throw celkit::Error.
 
 namespace celkit::text {
 
@@ -159,6 +162,27 @@ class Item {
   double value_ = 0.0;
   std::string_view text_;
   bool is_text_ = false;
+};
+
+/// While an object of this type lives, the fatal errors of the text facility in the calling
+/// thread throw celkit::Error instead of ending the program.
+///
+/// Notes:
+///   1. The error's what() is the report's line without "<program>: " (for a format:
+///      format "(a25)", column 2: expected a double for A, found ...); nothing goes to standard
+///      error and standard output is not flushed.
+///   2. A Writer that threw has handed part of its lines to its stream (as before an exit):
+///      callers write to a stream of their own and drop it on the exception.
+///   3. Objects nest; the previous behaviour comes back when the outermost one ends.
+class ErrorsAsExceptions {
+ public:
+  CELKIT_API ErrorsAsExceptions() noexcept;
+  CELKIT_API ~ErrorsAsExceptions();
+  ErrorsAsExceptions(const ErrorsAsExceptions&) = delete;
+  ErrorsAsExceptions& operator=(const ErrorsAsExceptions&) = delete;
+
+ private:
+  bool previous_;
 };
 
 /// Writes lines to a C stdio stream (standard output by default).

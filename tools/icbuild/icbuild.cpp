@@ -7,111 +7,92 @@
 // parameters, then the small bodies' state vectors. Every body, small ones included, is
 // referred to the centre read; the small bodies' elements are heliocentric, so the Sun's state
 // relative to that centre is added to theirs.
+//
+// The work is celkit's initial conditions, body by body: each body is written as soon as it is
+// known and each small body as soon as it is read, so a fault leaves every line before it
+// written and the memory used does not grow with the number of small bodies.
 
+#include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdint>
-#include <span>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 
-#include "celkit/elements.h"
 #include "celkit/ephemeris.h"
-#include "celkit/precession.h"
-#include "celkit/rotations.h"
+#include "celkit/ephemeris_file.h"
+#include "celkit/initial_conditions.h"
 #include "celkit/textio.h"
 
 /// Gravitational parameters by body code: entry k - 1 for code k. Entries 1 to 12 hold the
-/// header constants named in `nams` (11 the Sun's, 12 the Earth-Moon mass ratio), entry 13 the
-/// Earth-Moon barycentre's; entry 3 becomes the Earth's alone when the Earth is written. In the
-/// units of the ephemeris header.
+/// header constants GM1 to GM10, GMS and EMRAT (11 the Sun's, 12 the Earth-Moon mass ratio),
+/// entry 13 the Earth-Moon barycentre's; entry 3 becomes the Earth's alone when the Earth is
+/// written. In the units of the ephemeris header.
 extern "C" {
 double masses[13];
 }
 
 namespace icbuild {
 
-/// The header constants read into masses 1 to 12, six blank-padded characters each.
-constexpr char nams[] =
-    "GM1   GM2   GMB   GM4   GM5   GM6   GM7   GM8   GM9   GM10  GMS   EMRAT ";
-static_assert(sizeof nams - 1 == 12 * 6);
-constexpr std::int32_t kNames = 12;
-
-/// Body codes in output order: the Sun, Mercury, Venus, the Earth-Moon barycentre (the Earth
-/// when the switch says so), Mars to Pluto. Entry 11, the Moon, is never written.
-std::array<std::int32_t, 11> index{11, 1, 2, 13, 4, 5, 6, 7, 8, 9, 10};
-constexpr int kWritten = 10;
-
-constexpr std::int32_t kEarth = 3;
-constexpr std::int32_t kSun = 11;
-constexpr std::int32_t kEarthMoonRatio = 12;  // body-code slot of "EMRAT" in masses
+namespace text = celkit::text;
 
 /// The library's degree-to-radian factor, 3.14159265358979 / 180 (slightly below pi/180).
 constexpr double kDegree = 0.017453292519943278;
 
-double& mass(std::int32_t code) { return masses[code - 1]; }
+/// Ends the run as the ephemeris reader does for the same fault. The object throws where the
+/// reader stops; asked the same of the same file, the reader writes its own line, on its own
+/// stream, and ends the program with status 1. `query` asks it.
+template <class Query>
+[[noreturn]] void stop_as_the_reader(const celkit::Error& fault, Query&& query) {
+  query();
+  // Only a file changed between the two readings gets here.
+  std::fflush(stdout);
+  std::fprintf(stderr, "icbuild: %s\n", fault.what());
+  std::exit(1);
+}
 
 int run() {
-  namespace text = celkit::text;
   text::Reader in;
-  text::Writer out;
   const double epoch = in.read_double();
   const std::int32_t centre = in.read_int();
   const bool embflag = in.read_logical();
   const text::Format outfmt = in.read_format();
   const std::int32_t nsmall = in.read_int();
 
-  const double t = (epoch - 2451545.0) / 36525.0;
-  const double eps = eps_earth(t);
-
-  // The first call into the ephemeris: opens QOREPH and loads its header.
-  findvals(nams, kNames, masses);
-  static const text::Format head("('# k_gauss = ', e22.16)");
-  out.write(head, {std::sqrt(mass(index[0]))});
-
-  masses[12] = mass(kEarth);
-  if (!embflag) {
-    index[3] = kEarth;
-    mass(kEarth) = mass(kEarth) / (1.0 / mass(kEarthMoonRatio) + 1.0);
+  std::optional<celkit::Ephemeris> ephemeris;
+  try {
+    ephemeris.emplace("QOREPH");
+  } catch (const celkit::Error& fault) {
+    stop_as_the_reader(fault, [] {
+      const char name[6] = {'G', 'M', 'S', ' ', ' ', ' '};
+      double value;
+      findvals(name, 1, &value);  // loads the header, as the first query of a run
+    });
   }
-  out.write_free(kWritten);
 
-  const double turn = -eps;  // equatorial to ecliptic axes
-  std::array<double, 6> result;
-  std::array<double, 3> pos, vel;
-  std::array<double, 3> sun_pos{}, sun_vel{};
-  for (int i = 0; i < kWritten; ++i) {
-    pleph(epoch, index[i], centre, result.data());
-    rotat1(result.data(), pos.data(), turn);
-    rotat1(result.data() + 3, vel.data(), turn);
-    if (index[i] == kSun) {
-      sun_pos = pos;
-      sun_vel = vel;
+  celkit::InitialConditionsBuilder bodies(*ephemeris, epoch, static_cast<celkit::Body>(centre), embflag);
+  std::copy(bodies.masses().begin(), bodies.masses().end(), masses);
+  celkit::InitialConditionsWriter out(outfmt, stdout);
+  out.head(bodies.result());
+  for (std::size_t row = 0; row < bodies.result().large_bodies; ++row) {
+    try {
+      bodies.add_large_body();
+    } catch (const celkit::Error& fault) {
+      stop_as_the_reader(fault, [&] {
+        const auto target = static_cast<std::int32_t>(bodies.large_body(row));
+        std::array<double, 6> unused;
+        pleph(epoch, target, centre, unused.data());
+      });
     }
-    out.write(outfmt, {mass(index[i])});
-    out.write(outfmt, pos);
-    out.write(outfmt, vel);
+    out.large_body(bodies.result(), row);
   }
-  out.write_free(nsmall);
 
-  // The elements give heliocentric states; the Sun's state relative to the centre, on the same
-  // axes as the planets', refers them to the centre. It is zero for the heliocentric centre,
-  // where adding it is left out so that the pv states stay exactly as computed (signed zeros
-  // included).
-  const bool shift = centre != kSun;
+  out.small_count(nsmall);
   std::array<double, 6> elem;
   for (std::int32_t k = 0; k < nsmall; ++k) {
     in.read(elem);
     for (int j = 2; j < 6; ++j) elem[j] = elem[j] * kDegree;
-    pv(elem.data(), pos.data(), vel.data());
-    if (shift) {
-      for (int j = 0; j < 3; ++j) {
-        pos[j] = pos[j] + sun_pos[j];
-        vel[j] = vel[j] + sun_vel[j];
-      }
-    }
-    out.write(outfmt, pos);
-    out.write(outfmt, vel);
-    out.write_free("0");
-    out.write_free("0.0");
+    out.small_body(bodies.small_body_state(elem));
   }
   return 0;
 }

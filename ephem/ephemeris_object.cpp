@@ -1,0 +1,164 @@
+// The Ephemeris object: a file opened by path and mapped read-only, queried through the
+// reader's own header checks, record choice and interpolation.
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "body_pair.h"
+#include "celkit/ephemeris_file.h"
+#include "ephem_layout.h"
+#include "reader.h"
+
+namespace celkit {
+
+namespace layout = ephem_layout;
+namespace detail = ephem_detail;
+
+struct Ephemeris::File {
+  std::filesystem::path path;
+  std::string prefix;  // "ephemeris file <path>: "
+  ephhdr_record header{};
+  chrhdr_record text{};
+  const unsigned char* map = nullptr;
+  std::size_t bytes = 0;
+  std::size_t record_bytes = 0;
+
+  explicit File(const std::filesystem::path& file);
+  ~File() {
+    if (map != nullptr) ::munmap(const_cast<unsigned char*>(map), bytes);
+  }
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  [[noreturn]] void fail(const std::string& text) const { throw Error(prefix + text); }
+  // A fixed line of the C reader, without its leading blanks.
+  [[noreturn]] void fail_line(const std::string& line) const {
+    fail(line.substr(std::min(line.find_first_not_of(' '), line.size())));
+  }
+
+  // The data record and fraction for a date, as `state` finds them; a date the file does not
+  // serve throws with the reader's line.
+  std::pair<const double*, double> record(const double* jed2) const {
+    const auto place = detail::locate(jed2, header.ss);
+    if (place.outcome == detail::RecordPlace::outside_span) fail_line(detail::out_of_range_line(jed2[0] + jed2[1], header));
+    const auto offset = static_cast<std::uint64_t>(place.record - 1) * record_bytes;
+    if (place.outcome == detail::RecordPlace::no_record || offset + record_bytes > bytes)
+      fail_line(detail::read_error_line(jed2));
+    return {reinterpret_cast<const double*>(map + offset), place.t};
+  }
+};
+
+Ephemeris::File::File(const std::filesystem::path& file) : path(file), prefix("ephemeris file " + file.string() + ": ") {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) fail(std::string("cannot open: ") + std::strerror(errno));
+  struct stat st {};
+  const bool sized = ::fstat(fd, &st) == 0;
+  const int stat_error = errno;
+  if (sized && static_cast<std::uint64_t>(st.st_size) >= layout::kRecord1Bytes) {
+    bytes = static_cast<std::size_t>(st.st_size);
+    void* mapped = ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE, fd, 0);
+    map = mapped == MAP_FAILED ? nullptr : static_cast<const unsigned char*>(mapped);
+  }
+  const int map_error = errno;
+  ::close(fd);
+  if (!sized) fail(std::string("cannot read header record 1: ") + std::strerror(stat_error));
+  if (bytes == 0) {
+    fail("holds only " + std::to_string(static_cast<long long>(st.st_size)) +
+         " bytes, shorter than its two header records");
+  }
+  if (map == nullptr) fail(std::string("cannot read header record 1: ") + std::strerror(map_error));
+
+  detail::parse_record1(map, header, text);
+  const std::int64_t doubles = layout::record_doubles(header.ipt);
+  if (const auto fault = detail::header_fault(header, doubles)) fail(fault.text);
+  record_bytes = static_cast<std::size_t>(doubles) * sizeof(double);
+  if (bytes < 2 * record_bytes) {
+    fail("holds only " + std::to_string(bytes) + " bytes, shorter than its two header records of " +
+         std::to_string(record_bytes) + " bytes each");
+  }
+  std::memcpy(header.cvals.data(), map + record_bytes, layout::kRecord2Bytes);
+}
+
+Ephemeris::Ephemeris(const std::filesystem::path& file) : file_(std::make_unique<const File>(file)) {}
+Ephemeris::~Ephemeris() = default;
+Ephemeris::Ephemeris(Ephemeris&&) noexcept = default;
+Ephemeris& Ephemeris::operator=(Ephemeris&&) noexcept = default;
+
+std::array<double, 6> Ephemeris::state(double jd, Body target, Body centre) const {
+  return state(jd, 0.0, target, centre);
+}
+
+std::array<double, 6> Ephemeris::state(double jd1, double jd2, Body target, Body centre) const {
+  std::array<double, 6> result{};
+  const auto t_code = static_cast<std::int32_t>(target);
+  const auto c_code = static_cast<std::int32_t>(centre);
+  if (t_code == c_code) return result;
+  for (const auto& [role, code] : {std::pair{"target", t_code}, std::pair{"centre", c_code}}) {
+    if (code < 1 || code > detail::kEarthMoon)
+      file_->fail(std::string(role) + " code " + std::to_string(code) + " is not one of 1 to 13");
+  }
+  const double date[2] = {jd1, jd2};
+  const auto& header = file_->header;
+  const auto [record, fraction] = file_->record(date);
+  const double t[2] = {fraction, header.ss[2]};
+  std::array<double, 6> sun;
+  const auto evaluate = [&](const std::int32_t* requests, double* states) {
+    std::array<double, 4> unused_nutations;
+    detail::evaluate_record(header, record, t, 1.0 / header.au, true, requests, states, unused_nutations.data(),
+                            sun.data());
+  };
+  detail::body_pair(t_code, c_code, header.emrat, evaluate, sun.data(), result.data());
+  return result;
+}
+
+std::array<double, 4> Ephemeris::nutations(double jd) const {
+  const auto& header = file_->header;
+  if (header.ipt[11][1] <= 0) file_->fail("*****  NO NUTATIONS ON THE EPHEMERIS FILE  *****");
+  const double date[2] = {jd, 0.0};
+  const auto [record, fraction] = file_->record(date);
+  const double t[2] = {fraction, header.ss[2]};
+  std::array<std::int32_t, 12> requests{};
+  requests[10] = 2;
+  std::array<double, 6 * 11> unused_states;
+  std::array<double, 6> sun;
+  std::array<double, 4> result;
+  detail::evaluate_record(header, record, t, 1.0 / header.au, true, requests.data(), unused_states.data(),
+                          result.data(), sun.data());
+  return result;
+}
+
+std::optional<double> Ephemeris::constant(std::string_view name) const {
+  if (name.size() > layout::kNameLength) return std::nullopt;
+  std::array<char, layout::kNameLength> wanted;
+  wanted.fill(' ');
+  std::memcpy(wanted.data(), name.data(), name.size());
+  for (std::int32_t k = 0; k < file_->header.ncon; ++k) {
+    if (file_->text.cnam[k] == wanted) return file_->header.cvals[k];
+  }
+  return std::nullopt;
+}
+
+std::vector<std::pair<std::string, double>> Ephemeris::constants() const {
+  std::vector<std::pair<std::string, double>> all;
+  for (std::int32_t k = 0; k < file_->header.ncon; ++k) {
+    const auto& name = file_->text.cnam[k];
+    std::string_view trimmed(name.data(), name.size());
+    trimmed = trimmed.substr(0, trimmed.find_last_not_of(' ') + 1);
+    all.emplace_back(trimmed, file_->header.cvals[k]);
+  }
+  return all;
+}
+
+double Ephemeris::start() const { return file_->header.ss[0]; }
+double Ephemeris::end() const { return file_->header.ss[1]; }
+double Ephemeris::days_per_record() const { return file_->header.ss[2]; }
+const std::filesystem::path& Ephemeris::path() const { return file_->path; }
+
+}  // namespace celkit

@@ -1,0 +1,102 @@
+// Data records, shared by the C reader and the Ephemeris object: which record a date falls in,
+// and the interpolation of a record's blocks.
+
+#include <array>
+#include <cmath>
+
+#include "reader.h"
+
+namespace celkit::ephem_detail {
+
+namespace {
+
+// Record quotients at or beyond this cannot name a record held in a file (nor fit the 32-bit
+// record number); such a date is reported as an unreadable record.
+constexpr double kMaxRecordQuotient = 2147483000.0;
+
+constexpr std::int32_t kFirstDataRecord = 3;
+
+// Block i (1 to 13) of a data record. An absent block reads nothing, so its start, which the
+// header check leaves alone, is not used.
+Block block(const ephhdr_record& header, const double* record, int i, double* out) {
+  const auto& [start, ncoef, nsub] = header.ipt[i - 1];
+  return {ncoef > 0 ? record + (start - 1) : record, ncoef, nsub, out};
+}
+
+void interp_block(const ephhdr_record& header, const double* record, int i, const double* t, std::int32_t ncomp,
+                  std::int32_t level, double* out) {
+  const auto b = block(header, record, i, out);
+  interpolate_fresh(b.coef, t, b.ncoef, ncomp, b.nsub, level, b.out);
+}
+
+}  // namespace
+
+RecordPlace locate(const double* jed2, const std::array<double, 3>& ss) {
+  // The date as a whole number plus one half, pjd[0], and a fraction of a day, pjd[3].
+  std::array<double, 4> pjd;
+  const double s = jed2[0] - 0.5;
+  split_value(s, &pjd[0]);
+  split_value(jed2[1], &pjd[2]);
+  pjd[0] = pjd[0] + pjd[2] + 0.5;
+  pjd[1] = pjd[1] + pjd[3];
+  split_value(pjd[1], &pjd[2]);
+  pjd[0] = pjd[0] + pjd[2];
+
+  if (ss[0] > pjd[0] + pjd[3] || pjd[0] + pjd[3] > ss[1]) return {RecordPlace::outside_span, 0, 0.0};
+
+  const double quotient = std::trunc((pjd[0] - ss[0]) / ss[2]);
+  if (!(std::fabs(quotient) < kMaxRecordQuotient)) return {RecordPlace::no_record, 0, 0.0};
+  std::int32_t nr = static_cast<std::int32_t>(quotient) + kFirstDataRecord;
+  if (pjd[0] == ss[1]) nr = nr - 1;  // the last date belongs to the last record
+  const auto fraction = [&](std::int32_t record) {
+    return ((pjd[0] - (ss[0] + (record - kFirstDataRecord) * ss[2])) + pjd[3]) / ss[2];
+  };
+  double t = fraction(nr);
+  if (nr < kFirstDataRecord) {
+    // The half-day point lies records before the date (a span that starts off the half days
+    // with records shorter than a day, or a last date within the first record): the record
+    // that holds the date is taken instead of a header record, by the whole records between
+    // them, then one more where rounding leaves the fraction just outside.
+    const double records = std::floor(t);
+    if (!(records >= 0.0 && records < kMaxRecordQuotient)) return {RecordPlace::no_record, 0, 0.0};
+    nr = nr + static_cast<std::int32_t>(records);
+    t = fraction(nr);
+    if (t > 1.0) t = fraction(++nr);
+    if (nr < kFirstDataRecord) t = fraction(nr = kFirstDataRecord);
+  }
+  return {RecordPlace::inside, nr, t};
+}
+
+void evaluate_record(const ephhdr_record& header, const double* record, const double* t, double aufac,
+                     bool barycentric, const std::int32_t* requests, double* states, double* nutations, double* sun) {
+  // The Sun, on every call, evaluated together with the first two bodies asked for with their
+  // rates (the Earth needs the Earth-Moon barycentre and the Moon).
+  std::array<Block, kMaxGroup> grouped;
+  std::array<bool, 11> done{};
+  int count = 0;
+  grouped[count++] = block(header, record, 11, sun);
+  for (int i = 1; i <= 10 && count < kMaxGroup; ++i) {
+    if (requests[i - 1] > 1) {
+      grouped[count++] = block(header, record, i, states + 6 * (i - 1));
+      done[i] = true;
+    }
+  }
+  interpolate_group(grouped.data(), count, t);
+  for (int j = 0; j < 6; ++j) sun[j] = sun[j] * aufac;
+
+  for (int i = 1; i <= 10; ++i) {
+    if (requests[i - 1] == 0) continue;
+    double* column = states + 6 * (i - 1);
+    if (!done[i]) interp_block(header, record, i, t, 3, requests[i - 1], column);
+    if (i <= 9 && !barycentric) {
+      for (int j = 0; j < 6; ++j) column[j] = column[j] * aufac - sun[j];
+    } else {
+      for (int j = 0; j < 6; ++j) column[j] = column[j] * aufac;
+    }
+  }
+
+  if (requests[10] > 0 && header.ipt[11][1] > 0) interp_block(header, record, 12, t, 2, requests[10], nutations);
+  if (requests[11] > 0 && header.ipt[12][1] > 0) interp_block(header, record, 13, t, 3, requests[11], states + 60);
+}
+
+}  // namespace celkit::ephem_detail

@@ -1,0 +1,142 @@
+#ifndef CELKIT_EPHEMERIS_FILE_H
+#define CELKIT_EPHEMERIS_FILE_H
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "celkit/api.h"
+#include "celkit/error.h"
+
+// An ephemeris file opened by path (library celkit_ephem): the C++ face of the reader declared
+// in celkit/ephemeris.h, built on the same header checks and the same interpolation.
+//
+//   const celkit::Ephemeris de("/data/qoreph.bin");
+//   const auto moon = de.state(2451545.0, celkit::Body::moon, celkit::Body::earth);
+//   const double au = de.constant("AU").value_or(0.0);
+//
+// Unlike the C routines, an Ephemeris is not tied to a file named QOREPH in the current
+// directory, any number of them may be open at once, and a fault throws celkit::Error instead
+// of writing a line and ending the program. Its what() reads
+//   "ephemeris file <path>: <text>"
+// where <text> is what the C reader writes for the same fault, without its leading blanks:
+//   a header fault    "ephemeris file data/x.bin: block 3 has 19 coefficients per component; at most 18 are readable"
+//   a missing file    "ephemeris file data/x.bin: cannot open: No such file or directory"
+//   a date outside    "ephemeris file data/x.bin: ***  Requested JED,  2451700.50 not within ephemeris limits,  2451536.50  2451600.50  ***"
+//   no nutations      "ephemeris file data/x.bin: *****  NO NUTATIONS ON THE EPHEMERIS FILE  *****"
+// (the date fields are F12.2; an infinite date is written "Infinity", a date not a number "NaN").
+
+namespace celkit {
+
+/// Body codes of pleph.
+enum class Body : std::int32_t {
+  mercury = 1,
+  venus,
+  earth,
+  mars,
+  jupiter,
+  saturn,
+  uranus,
+  neptune,
+  pluto,
+  moon,
+  sun,
+  barycentre,
+  earth_moon_barycentre
+};
+
+/// An ephemeris file in the reader's layout, opened by path and mapped read-only.
+///
+/// Movable, not copyable. Every const member may be called from any number of threads at once
+/// and gives what serial calls give: the object changes nothing after it is made. A moved-from
+/// object may only be destroyed or assigned to.
+class CELKIT_API Ephemeris {
+ public:
+  /// Opens `file`, maps it read-only and checks its header.
+  ///
+  /// Given:
+  ///   file   path of a file in the reader's layout (two header records, then data records)
+  /// Notes:
+  ///   1. The header checks are those of the C reader: a record of 400 to 1500 doubles, blocks
+  ///      of at most 18 coefficients per component that lie inside the record, at most 400
+  ///      constants, a positive record span, a first date before the last, and a file that
+  ///      holds its two header records. A fault throws celkit::Error naming the file.
+  ///   2. Data records are not checked here: a date whose record the file does not hold in
+  ///      full throws when it is asked for, as the C reader stops then.
+  ///   3. The file must not be shortened while it is open (it is mapped, not copied).
+  explicit Ephemeris(const std::filesystem::path& file);
+  ~Ephemeris();
+  Ephemeris(Ephemeris&&) noexcept;
+  Ephemeris& operator=(Ephemeris&&) noexcept;
+  Ephemeris(const Ephemeris&) = delete;
+  Ephemeris& operator=(const Ephemeris&) = delete;
+
+  /// Position and velocity of `target` relative to `centre` at a Julian Ephemeris Date.
+  ///
+  /// Given:
+  ///   jd       Julian Ephemeris Date
+  ///   target   body
+  ///   centre   body
+  /// Returns:
+  ///   x, y, z (AU) and vx, vy, vz (AU/day) of target minus centre on the file's axes, equal
+  ///   bit for bit to what pleph gives for the same file, date and codes.
+  /// Notes:
+  ///   1. Equal target and centre give six zeros without looking at the date.
+  ///   2. The Earth and the Moon are formed as pleph forms them (see pleph's notes).
+  ///   3. Throws celkit::Error for a date outside the file's span (both ends included), a date
+  ///      whose record the file does not hold, and a code outside 1 to 13.
+  [[nodiscard]] std::array<double, 6> state(double jd, Body target, Body centre) const;
+
+  /// As state(jd, ...), with the date in two parts whose sum is the Julian Ephemeris Date, as
+  /// dpleph takes it (both parts used at full precision; bit for bit dpleph's result).
+  ///
+  /// Notes:
+  ///   1. Unlike dpleph, a first part of 0.0 is an ordinary date: there is no header to load.
+  [[nodiscard]] std::array<double, 6> state(double jd1, double jd2, Body target, Body centre) const;
+
+  /// Nutations in longitude and obliquity and their rates at a Julian Ephemeris Date.
+  ///
+  /// Given:
+  ///   jd   Julian Ephemeris Date
+  /// Returns:
+  ///   the two angles (radians) and their rates (radians/day), as pleph's target 14 gives them.
+  /// Notes:
+  ///   1. Throws celkit::Error when the file has no nutations, and for dates as state does.
+  [[nodiscard]] std::array<double, 4> nutations(double jd) const;
+
+  /// Value of a header constant.
+  ///
+  /// Given:
+  ///   name   the constant's name, such as "AU" or "EMRAT" (up to 6 characters; trailing
+  ///          blanks optional), compared case-sensitively on six blank-padded characters
+  /// Returns:
+  ///   the value of the first constant of that name, as findvals finds it; nothing when the
+  ///   file has none or the name is longer than 6 characters.
+  [[nodiscard]] std::optional<double> constant(std::string_view name) const;
+
+  /// All header constants in file order, names without their trailing blanks.
+  [[nodiscard]] std::vector<std::pair<std::string, double>> constants() const;
+
+  /// First date of the file's span (Julian Ephemeris Date).
+  [[nodiscard]] double start() const;
+  /// Last date of the file's span (Julian Ephemeris Date).
+  [[nodiscard]] double end() const;
+  /// Days covered by one data record.
+  [[nodiscard]] double days_per_record() const;
+  /// The path the object was opened with.
+  [[nodiscard]] const std::filesystem::path& path() const;
+
+ private:
+  struct File;
+  std::unique_ptr<const File> file_;
+};
+
+}  // namespace celkit
+
+#endif

@@ -1,0 +1,179 @@
+// elements_from_states over arrays: the arithmetic of elements_from_state row by row, its
+// trigonometry a block of rows at a time.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "bulk_internal.h"
+#include "celkit/bulk_conversions.h"
+#include "turn.h"
+
+namespace celkit {
+
+namespace {
+
+using namespace bulk_detail;
+using detail::reduced_to_turn;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// Below this 1 - p/a is mostly rounding, and e is formed from p/r - 1 and the radial velocity.
+constexpr double kSmallOneLessPA = 1e-6;
+
+// What a state gives before any angle: as elements_from_state forms it.
+struct Shape {
+  double dist, a, hx, t, hz, p, radial, e;
+  bool in_plane;
+};
+
+Shape shape_of(const double* s, double mu) {
+  const double x = s[0], y = s[1], z = s[2];
+  const double vx = s[3], vy = s[4], vz = s[5];
+  Shape sh;
+  sh.dist = std::sqrt(x * x + y * y + z * z);
+  sh.a = 1.0 / (2.0 / sh.dist - (vx * vx + vy * vy + vz * vz) / mu);
+  // Angular momentum (hx, -t, hz).
+  sh.hx = y * vz - z * vy;
+  sh.t = x * vz - z * vx;
+  sh.hz = x * vy - y * vx;
+  sh.p = (sh.hx * sh.hx + sh.t * sh.t + sh.hz * sh.hz) / mu;
+  sh.radial = (x * vx + y * vy + z * vz) / sh.dist * std::sqrt(sh.p / mu);
+  const double one_less_p_a = 1.0 - sh.p / sh.a;
+  sh.e = one_less_p_a < kSmallOneLessPA ? std::hypot(sh.p / sh.dist - 1.0, sh.radial) : std::sqrt(one_less_p_a);
+  sh.in_plane = sh.hx == 0.0 && sh.t == 0.0;
+  return sh;
+}
+
+enum class Orbit { elliptic, hyperbolic, none };
+
+Orbit orbit_of(const double* s, double mu, const Shape& sh) {
+  if (!std::all_of(s, s + 6, [](double x) { return std::isfinite(x); })) return Orbit::none;
+  if (!(mu > 0.0 && std::isfinite(mu)) || !std::isfinite(sh.a)) return Orbit::none;
+  if (sh.a > 0.0 && sh.e < 1.0) return Orbit::elliptic;
+  if (sh.a < 0.0 && sh.e > 1.0) return Orbit::hyperbolic;
+  return Orbit::none;
+}
+
+// The argument of latitude. In the reference plane z / sin i is 0/0; there Omega = 0 and the
+// position's angle from the x axis, read in the sense of motion (cos i = +-1), serves.
+void latitude_argument_terms(const double* s, const Shape& sh, double ci, double si, double cn, double sn,
+                             double& along, double& across) {
+  const double x = s[0], y = s[1], z = s[2];
+  across = sh.in_plane ? y * ci : z / si;
+  along = sh.in_plane ? x : x * cn + y * sn;
+}
+
+// The elements of an unbound state: a < 0, e > 1, M = e sinh H - H with
+// sinh H = sqrt(e^2 - 1) sin nu / (1 + e cos nu).
+void hyperbolic_elements(const double* s, const Shape& sh, double* el) {
+  const double incl = std::atan2(std::sqrt(sh.hx * sh.hx + sh.t * sh.t), sh.hz);
+  const double node = sh.in_plane ? 0.0 : reduced_to_turn(std::atan2(sh.hx, sh.t));
+  const double nu = reduced_to_turn(std::atan2(sh.radial, sh.p / sh.dist - 1.0));
+  const double e = sh.e;
+  const double h = std::asinh(std::sqrt((e - 1.0) * (e + 1.0)) * std::sin(nu) / (1.0 + e * std::cos(nu)));
+  double along, across;
+  latitude_argument_terms(s, sh, std::cos(incl), std::sin(incl), std::cos(node), std::sin(node), along, across);
+  el[0] = sh.a;
+  el[1] = e;
+  el[2] = incl;
+  el[3] = reduced_to_turn(std::atan2(across, along) - nu);
+  el[4] = node;
+  el[5] = (e - 1.0) * std::sinh(h) + sinh_less_argument(h);
+}
+
+// Rows [0, n) of a block, n <= kBlock; gm of row r at gm[r * gm_stride]. The inputs are read
+// before anything is written, so `in` and `out` may be the same array.
+void convert_block(const double* in, double* out, const double* gm, std::size_t gm_stride, std::size_t n) {
+  std::array<double, 6 * kBlock> st;
+  std::copy(in, in + 6 * n, st.begin());
+  std::array<Shape, kBlock> shape;
+  std::array<std::size_t, kBlock> row;
+  std::size_t lanes = 0;
+  for (std::size_t r = 0; r < n; ++r) {
+    const double* s = &st[6 * r];
+    const double mu = gm[r * gm_stride];
+    const Shape sh = shape_of(s, mu);
+    switch (orbit_of(s, mu, sh)) {
+      case Orbit::elliptic:
+        row[lanes] = r;
+        shape[lanes++] = sh;
+        break;
+      case Orbit::hyperbolic:
+        hyperbolic_elements(s, sh, out + 6 * r);
+        break;
+      case Orbit::none:
+        std::fill(out + 6 * r, out + 6 * r + 6, kNaN);
+        break;
+    }
+  }
+  // Inclination, node and true anomaly: three arc tangents per row.
+  std::array<double, 3 * kBlock> num{}, den{}, angle;
+  for (std::size_t j = 0; j < lanes; ++j) {
+    const Shape& sh = shape[j];
+    num[3 * j] = std::sqrt(sh.hx * sh.hx + sh.t * sh.t);
+    den[3 * j] = sh.hz;
+    num[3 * j + 1] = sh.hx;
+    den[3 * j + 1] = sh.t;
+    num[3 * j + 2] = sh.radial;
+    den[3 * j + 2] = sh.p / sh.dist - 1.0;
+  }
+  arc_tangent2(num.data(), den.data(), angle.data(), 3 * lanes);
+  std::array<double, kBlock> incl, node, nu, half_nu, tan_half, ea_tan, ea, sin_ea, along, across, u;
+  std::array<double, 2 * kBlock> turn, s, c;
+  for (std::size_t j = 0; j < lanes; ++j) {
+    incl[j] = angle[3 * j];
+    node[j] = shape[j].in_plane ? 0.0 : reduced_to_turn(angle[3 * j + 1]);
+    nu[j] = reduced_to_turn(angle[3 * j + 2]);
+    half_nu[j] = nu[j] / 2.0;
+    turn[2 * j] = incl[j];
+    turn[2 * j + 1] = node[j];
+  }
+  sin_cos(turn.data(), s.data(), c.data(), 2 * lanes);
+  tangent(half_nu.data(), tan_half.data(), lanes);
+  for (std::size_t j = 0; j < lanes; ++j) {
+    const double e = shape[j].e;
+    ea_tan[j] = tan_half[j] * std::sqrt((1.0 - e) / (1.0 + e));
+    latitude_argument_terms(&st[6 * row[j]], shape[j], c[2 * j], s[2 * j], c[2 * j + 1], s[2 * j + 1], along[j],
+                            across[j]);
+  }
+  arc_tangent(ea_tan.data(), ea.data(), lanes);
+  arc_tangent2(across.data(), along.data(), u.data(), lanes);
+  for (std::size_t j = 0; j < lanes; ++j) ea[j] = 2.0 * ea[j];
+  sine(ea.data(), sin_ea.data(), lanes);
+  for (std::size_t j = 0; j < lanes; ++j) {
+    double* el = out + 6 * row[j];
+    el[0] = shape[j].a;
+    el[1] = shape[j].e;
+    el[2] = incl[j];
+    el[3] = reduced_to_turn(u[j] - nu[j]);
+    el[4] = node[j];
+    el[5] = reduced_to_turn(ea[j] - shape[j].e * sin_ea[j]);
+  }
+}
+
+void convert(std::span<const double> states, std::span<double> elements, const double* gm,
+             std::size_t gm_stride, unsigned threads) {
+  for_chunks(states.size() / 6, threads, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t first = begin; first < end; first += kBlock) {
+      convert_block(&states[6 * first], &elements[6 * first], gm + first * gm_stride, gm_stride,
+                    std::min(kBlock, end - first));
+    }
+  });
+}
+
+}  // namespace
+
+void elements_from_states(std::span<const double> states, std::span<double> elements, double gm,
+                          unsigned threads) {
+  check_rows(states, elements);
+  convert(states, elements, &gm, 0, threads);
+}
+
+void elements_from_states(std::span<const double> states, std::span<double> elements,
+                          std::span<const double> gm, unsigned threads) {
+  check_rows(states, elements, gm);
+  convert(states, elements, gm.data(), 1, threads);
+}
+
+}  // namespace celkit

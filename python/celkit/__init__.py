@@ -1,0 +1,41 @@
+"""celkit for Python: orbital elements and state vectors over numpy arrays, the planetary
+ephemeris, and the initial conditions of Solar-System N-body integrations.
+
+Units: AU, days, AU/day, gravitational parameters in AU**3/day**2; angles in radians unless a
+function's ``degrees`` says otherwise; dates are Julian Ephemeris Dates.
+
+>>> import celkit, numpy as np
+>>> with celkit.Ephemeris("QOREPH") as eph:                     # doctest: +SKIP
+...     earth = eph.state(np.linspace(2451545.0, 2451910.0, 366), "earth")
+>>> celkit.elements_to_states([1.0, 0.0167, 0.0, 1.8, 0.0, 6.2]).shape
+(6,)
+"""
+
+from ._celkit import (
+    K2,
+    Ephemeris,
+    EphemerisError,
+    InitialConditions,
+    elements_to_states,
+    initial_conditions,
+    solve_kepler,
+    states_to_elements,
+)
+from ._reading import read_initial_conditions
+
+__all__ = [
+    "K2",
+    "Ephemeris",
+    "EphemerisError",
+    "InitialConditions",
+    "elements_to_states",
+    "initial_conditions",
+    "read_initial_conditions",
+    "solve_kepler",
+    "states_to_elements",
+]
+
+EphemerisError.__module__ = __name__
+for _name in ("Ephemeris", "InitialConditions"):
+    globals()[_name].__module__ = __name__
+del _name

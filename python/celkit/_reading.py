@@ -1,0 +1,132 @@
+"""Reading back what icbuild (or InitialConditions.write) writes."""
+
+import os
+import re
+
+import numpy as np
+
+from ._celkit import InitialConditions
+
+# A number as an F, E or D field writes it: sign, digits with a point (either side may be
+# empty), an exponent with its letter and two digits or, beyond two digits, without the letter;
+# NaN and infinities. Two fields may touch (an E field that fills its width has no blank
+# before it), so the exponent takes exactly its digits.
+_NUMBER = r"[+-]?(?:\d+\.?\d*|\.\d+)(?:[EeDd][+-]?\d\d|[+-]\d{3})?|[+-]?(?:NaN|Infinity|Inf)"
+_FIELD = re.compile(_NUMBER)
+_NEXT_FIELD = re.compile(rf"\s*({_NUMBER})")
+_HEAD = re.compile(r"# k_gauss = (.*)")
+
+_LARGE_BODIES = ("sun", "mercury", "venus", "earth_moon_barycentre", "mars", "jupiter", "saturn",
+                 "uranus", "neptune", "pluto")
+
+
+def _fields(line, number):
+    """The fields of one line, taken from the left; ValueError for anything but numbers."""
+    fields, at = [], 0
+    while (match := _NEXT_FIELD.match(line, at)) is not None:
+        fields.append(match.group(1))
+        at = match.end()
+    if line[at:].strip():
+        raise ValueError(f"line {number}: not a number: {line[at:].strip()[:40]!r}")
+    return fields
+
+
+def _value(field):
+    """The value of one field as written, D exponent and letterless exponent included."""
+    text = field.replace("D", "E").replace("d", "e")
+    if "e" not in text.lower() and re.search(r"\d[+-]\d{3}$", text):
+        text = text[:-4] + "e" + text[-4:]
+    return float(text)
+
+
+class _Values:
+    """The numbers of a file's lines, one at a time, with the line each came from."""
+
+    def __init__(self, lines, first_line):
+        self._fields = []
+        for number, line in enumerate(lines, start=first_line):
+            self._fields.extend((number, field) for field in _fields(line, number))
+        self._next = 0
+        self._last_line = first_line + len(lines) - 1
+
+    def take(self, count, what):
+        if self._next + count > len(self._fields):
+            raise ValueError(f"line {self._last_line + 1}: end of file where {what} is due")
+        fields = self._fields[self._next:self._next + count]
+        self._next += count
+        return [_value(field) for _, field in fields], fields[0][0]
+
+    def count(self, what):
+        (value,), line = self.take(1, what)
+        if value != int(value) or value < 0:
+            raise ValueError(f"line {line}: {what} must be a whole number, not {value}")
+        return int(value)
+
+    def finish(self):
+        if self._next < len(self._fields):
+            line = self._fields[self._next][0]
+            raise ValueError(f"line {line}: more numbers after the last small body")
+
+
+def read_initial_conditions(file, earth_moon_barycentre=True):
+    """Initial conditions read back from what icbuild writes (or InitialConditions.write).
+
+    Parameters
+    ----------
+    file : str, os.PathLike or file object
+        The text icbuild wrote, in any format of F, E or D fields with blanks between them
+        (``X``), one, two or three fields a line (or more), exponents with E, D or none.
+    earth_moon_barycentre : bool, optional
+        The name of the fourth body, which the file does not say: "earth_moon_barycentre"
+        (default) or, with False, "earth".
+
+    Returns
+    -------
+    InitialConditions
+        Writing it again with the format the file was written with gives the same text.
+
+    Raises
+    ------
+    ValueError
+        A first line other than "# k_gauss = " and a number; text that is not numbers (such as
+        asterisks of a field too narrow, or quoted text of the format); counts that are not
+        whole numbers; a number of large bodies other than 10; a small body without the lines
+        0 and 0.0; a file that ends early or goes on after the last body. The message names the
+        line.
+    """
+    if hasattr(file, "read"):
+        text = file.read()
+    else:
+        with open(os.fspath(file), "rb") as opened:
+            text = opened.read()
+    if isinstance(text, bytes):
+        text = text.decode("ascii", errors="replace")
+    lines = text.splitlines()
+    head = _HEAD.fullmatch(lines[0].rstrip()) if lines else None
+    if head is None or not _FIELD.fullmatch(head.group(1).strip()):
+        raise ValueError("line 1: expected '# k_gauss = ' and a number")
+    k_gauss = _value(head.group(1).strip())
+
+    values = _Values(lines[1:], first_line=2)
+    large = values.count("the number of large bodies")
+    if large != len(_LARGE_BODIES):
+        raise ValueError(f"line 2: {large} large bodies; icbuild writes {len(_LARGE_BODIES)}")
+    gm, states = [], []
+    for _ in range(large):
+        gm.extend(values.take(1, "a gravitational parameter")[0])
+        states.append(values.take(6, "a position and a velocity")[0])
+    small = values.count("the number of small bodies")
+    for _ in range(small):
+        states.append(values.take(6, "a position and a velocity")[0])
+        mass, line = values.take(2, "the lines 0 and 0.0 of a small body")
+        if mass != [0.0, 0.0]:
+            raise ValueError(f"line {line}: expected the lines 0 and 0.0 of a small body")
+    values.finish()
+
+    names = list(_LARGE_BODIES)
+    if not earth_moon_barycentre:
+        names[3] = "earth"
+    names += [str(k) for k in range(1, small + 1)]
+    gm += [0.0] * small
+    return InitialConditions(names, np.array(gm), np.array(states, dtype=float).reshape(-1, 6),
+                             k_gauss, large)

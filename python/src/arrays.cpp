@@ -1,0 +1,51 @@
+#include "arrays.h"
+
+#include <string>
+
+namespace celkit::python {
+
+std::string shape_text(const py::array& a) {
+  std::string text = "(";
+  for (py::ssize_t k = 0; k < a.ndim(); ++k) {
+    if (k > 0) text += ", ";
+    text += std::to_string(a.shape(k));
+  }
+  return text + (a.ndim() == 1 ? ",)" : ")");
+}
+
+Doubles as_doubles(py::handle value, const char* what) {
+  // numpy's own conversion, so that lists, scalars and arrays of any layout are taken as numpy
+  // takes them; then only real numbers go on.
+  const py::array any = py::module_::import("numpy").attr("asarray")(value);
+  const char kind = any.dtype().kind();
+  if (kind != 'f' && kind != 'i' && kind != 'u') {
+    throw py::type_error(std::string(what) + " must hold real numbers, not dtype " +
+                         py::str(any.dtype()).cast<std::string>());
+  }
+  return Doubles::ensure(any);
+}
+
+Doubles as_rows_of_six(py::handle value, const char* what) {
+  Doubles rows = as_doubles(value, what);
+  const bool one = rows.ndim() == 1 && rows.shape(0) == 6;
+  const bool many = rows.ndim() == 2 && rows.shape(1) == 6;
+  if (!one && !many) {
+    throw py::value_error(std::string(what) + " must have shape (n, 6) or (6,), not " + shape_text(rows));
+  }
+  return rows;
+}
+
+Doubles new_doubles(const std::vector<py::ssize_t>& shape) { return Doubles(shape); }
+
+std::vector<py::ssize_t> shape_with(const py::array& array, py::ssize_t extra) {
+  std::vector<py::ssize_t> shape(array.shape(), array.shape() + array.ndim());
+  shape.push_back(extra);
+  return shape;
+}
+
+unsigned thread_count(long threads) {
+  if (threads < 0) throw py::value_error("threads must be 0 (every core) or more, not " + std::to_string(threads));
+  return static_cast<unsigned>(threads);
+}
+
+}  // namespace celkit::python

@@ -1,0 +1,250 @@
+// Initial conditions of an N-body integration: the class InitialConditions, the function
+// initial_conditions, and their text as icbuild writes it.
+
+#include <pybind11/stl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "arrays.h"
+#include "bodies.h"
+#include "celkit/error.h"
+#include "celkit/initial_conditions.h"
+#include "celkit/textio.h"
+#include "module.h"
+
+namespace celkit::python {
+
+namespace {
+
+using namespace pybind11::literals;
+
+// icbuild's degree, 3.14159265358979 / 180 (a little below pi / 180): the same factor gives
+// the same states as icbuild to the last bit.
+constexpr double kIcbuildDegree = 0.017453292519943278;
+
+constexpr const char* kDefaultFormat = "(3(1x,e25.16))";
+
+// The lines icbuild writes for `ic` with the numeric format `format`. ValueError with the text
+// facility's report for a format it cannot write numbers with.
+py::bytes text_of(const InitialConditions& ic, const std::string& format) {
+  const text::Format parsed(format);
+  char* data = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = open_memstream(&data, &size);
+  if (out == nullptr) throw std::bad_alloc();
+  std::string error;
+  {
+    py::gil_scoped_release unlocked;
+    try {
+      const text::ErrorsAsExceptions errors_throw;
+      write_initial_conditions(ic, parsed, out);
+    } catch (const celkit::Error& e) {
+      error = e.what();
+    }
+    std::fclose(out);  // sets data and size
+  }
+  const std::unique_ptr<char, decltype(&std::free)> owned(data, &std::free);
+  if (!error.empty()) throw py::value_error(error);
+  return py::bytes(owned.get(), size);
+}
+
+// Writes `text` to a path or to an open file (text or binary).
+void write_text(py::handle file, const py::bytes& text) {
+  const py::module_ io = py::module_::import("io");
+  if (py::hasattr(file, "write")) {
+    if (py::isinstance(file, io.attr("TextIOBase"))) {
+      file.attr("write")(text.attr("decode")("ascii"));
+    } else {
+      file.attr("write")(text);
+    }
+    return;
+  }
+  const py::object path = py::module_::import("os").attr("fspath")(file);
+  const py::object opened = py::module_::import("builtins").attr("open")(path, "wb");
+  opened.attr("__enter__")();
+  try {
+    opened.attr("write")(text);
+  } catch (...) {
+    opened.attr("close")();
+    throw;
+  }
+  opened.attr("close")();
+}
+
+// Rows of `values` with the angle columns times icbuild's degree, or as they are.
+std::vector<double> small_body_elements(py::handle small_bodies, bool degrees) {
+  if (small_bodies.is_none()) return {};
+  const Doubles rows = as_rows_of_six(small_bodies, "small_bodies");
+  std::vector<double> elements(rows.data(), rows.data() + rows.size());
+  if (degrees) {
+    for (std::size_t k = 0; k < elements.size(); ++k) {
+      if (k % 6 >= 2) elements[k] = elements[k] * kIcbuildDegree;
+    }
+  }
+  return elements;
+}
+
+// Initial conditions made from their parts, as read_initial_conditions finds them in a file.
+InitialConditions from_parts(std::vector<std::string> names, py::handle gm, py::handle states, double k_gauss,
+                             std::size_t large_bodies) {
+  const Doubles gms = as_doubles(gm, "gm");
+  const Doubles rows = as_doubles(states, "states");
+  const auto n = static_cast<py::ssize_t>(names.size());
+  if (gms.ndim() != 1 || gms.shape(0) != n) {
+    throw py::value_error("gm must have shape (" + std::to_string(n) + ",) for " + std::to_string(n) +
+                          " names, not " + shape_text(gms));
+  }
+  if (rows.ndim() != 2 || rows.shape(0) != n || rows.shape(1) != 6) {
+    throw py::value_error("states must have shape (" + std::to_string(n) + ", 6) for " + std::to_string(n) +
+                          " names, not " + shape_text(rows));
+  }
+  if (large_bodies > names.size()) {
+    throw py::value_error("large_bodies must be at most the number of names, " + std::to_string(n));
+  }
+  InitialConditions ic;
+  ic.names = std::move(names);
+  ic.gm.assign(gms.data(), gms.data() + gms.size());
+  ic.states.assign(rows.data(), rows.data() + rows.size());
+  ic.large_bodies = large_bodies;
+  ic.k_gauss = k_gauss;
+  return ic;
+}
+
+}  // namespace
+
+void define_initial_conditions(py::module_& m) {
+  py::class_<InitialConditions>(m, "InitialConditions", R"doc(Initial conditions of an N-body integration at one date.
+
+The Sun, the nine planets (the third the Earth-Moon barycentre or the Earth) and any small
+bodies, on ecliptic axes of the date, referred to one centre: what ``icbuild`` writes. Made by
+:func:`initial_conditions` or :func:`read_initial_conditions`, or from parts:
+
+Parameters
+----------
+names : list of str
+    One name per body.
+gm : array_like, shape (n,)
+    Gravitational parameters, AU**3/day**2 (0 for the small bodies).
+states : array_like, shape (n, 6)
+    x, y, z (AU), vx, vy, vz (AU/day).
+k_gauss : float
+    The first line's constant, the square root of the Sun's GM.
+large_bodies : int, optional
+    How many of the first rows are large bodies (the rest are written as small bodies).
+)doc")
+      .def(py::init(&from_parts), "names"_a, "gm"_a, "states"_a, "k_gauss"_a, "large_bodies"_a = 10)
+      .def_property_readonly(
+          "names", [](const InitialConditions& ic) { return ic.names; },
+          "The bodies' names: \"sun\", \"mercury\", \"venus\", \"earth_moon_barycentre\" (or \"earth\"), "
+          "\"mars\" ... \"pluto\", then the small bodies \"1\", \"2\", ... in input order (a new list each time).")
+      .def_property_readonly(
+          "gm",
+          [](py::object self) {
+            auto& ic = self.cast<InitialConditions&>();
+            return py::array_t<double>({static_cast<py::ssize_t>(ic.gm.size())}, ic.gm.data(), self);
+          },
+          "Gravitational parameters, AU**3/day**2, shape (n,); 0 for the small bodies. A view: changes are "
+          "written by :meth:`write`.")
+      .def_property_readonly(
+          "states",
+          [](py::object self) {
+            auto& ic = self.cast<InitialConditions&>();
+            const auto n = static_cast<py::ssize_t>(ic.states.size() / 6);
+            return py::array_t<double>({n, py::ssize_t{6}}, ic.states.data(), self);
+          },
+          "x, y, z (AU), vx, vy, vz (AU/day), shape (n, 6). A view: changes are written by :meth:`write`.")
+      .def_readonly("k_gauss", &InitialConditions::k_gauss,
+                    "The square root of the Sun's GM (the Gaussian constant), icbuild's first line.")
+      .def_readonly("large_bodies", &InitialConditions::large_bodies,
+                    "The number of large bodies, the first rows (10).")
+      .def("__len__", [](const InitialConditions& ic) { return ic.names.size(); })
+      .def("__repr__",
+           [](const InitialConditions& ic) {
+             return "<celkit.InitialConditions " + std::to_string(ic.large_bodies) + " large and " +
+                    std::to_string(ic.names.size() - ic.large_bodies) + " small bodies>";
+           })
+      .def(
+          "write",
+          [](const InitialConditions& ic, py::handle file, const std::string& format) {
+            write_text(file, text_of(ic, format));
+          },
+          "file"_a, "format"_a = kDefaultFormat, R"doc(Writes the initial conditions exactly as icbuild writes them.
+
+Parameters
+----------
+file : str, os.PathLike or file object
+    A path (the file is made or replaced) or an open file, text or binary.
+format : str, optional
+    The format of the numeric lines, icbuild's fourth input line: F, E, D, X, quoted text, ``/``
+    and repeated groups, e.g. "(3(1x,e25.16))" (three fields a line) or "(1x,e25.16)" (one).
+
+Raises
+------
+ValueError
+    A format that cannot write the numbers (with the text facility's report: what it expected
+    where); nothing is written then.
+)doc")
+      .def(
+          "text", [](const InitialConditions& ic, const std::string& format) { return text_of(ic, format); },
+          "format"_a = kDefaultFormat, "The bytes :meth:`write` writes.");
+
+  m.def(
+      "initial_conditions",
+      [](const EphemerisHandle& ephemeris, double jed, py::handle small_bodies, py::handle centre,
+         bool earth_moon_barycentre, bool degrees) {
+        const celkit::Body origin = body_from(centre, "centre");
+        const std::vector<double> elements = small_body_elements(small_bodies, degrees);
+        const auto file = ephemeris.hold();
+        py::gil_scoped_release unlocked;
+        return celkit::initial_conditions(*file, jed, origin, earth_moon_barycentre, elements);
+      },
+      "ephemeris"_a, "jed"_a, "small_bodies"_a = py::none(), "centre"_a = "sun", "earth_moon_barycentre"_a = true,
+      "degrees"_a = true, R"doc(Initial conditions of a Solar-System N-body integration, as icbuild makes them.
+
+Parameters
+----------
+ephemeris : Ephemeris
+    The ephemeris file of the Sun and the planets.
+jed : float
+    Julian Ephemeris Date.
+small_bodies : array_like, shape (n, 6) or (6,), optional
+    Heliocentric osculating elements a (AU), e, i, omega, Omega, M of small bodies on the
+    ecliptic axes of the date; none by default.
+centre : str or int, optional
+    Origin of every state, small bodies included (as :meth:`Ephemeris.state` names bodies):
+    "sun" (default) or "barycentre" as icbuild's codes 11 and 12, or any other body.
+earth_moon_barycentre : bool, optional
+    True: the fourth body is the Earth-Moon barycentre with GMB; False: the Earth alone, with
+    GMB / (1 + 1/EMRAT).
+degrees : bool, optional
+    Whether the angles are in degrees (the default, as icbuild reads them; turned to radians with
+    icbuild's factor 3.14159265358979/180 so that the states are icbuild's to the last bit) or
+    radians.
+
+Returns
+-------
+InitialConditions
+    ``.names``, ``.gm`` (n,), ``.states`` (n, 6) of the ten large bodies then the small ones;
+    ``.write(file, format)`` writes icbuild's output.
+
+Notes
+-----
+The Sun and planets are the file's states turned from its equatorial axes to the ecliptic by
+the mean obliquity of the date. Small bodies get the Sun's state relative to the centre added.
+Elements that describe no ellipse give states that are not numbers, as in icbuild.
+
+Raises
+------
+EphemerisError
+    A date outside the file.
+ValueError
+    ``small_bodies`` of another shape; an unknown centre; a closed file.
+)doc");
+}
+
+}  // namespace celkit::python
