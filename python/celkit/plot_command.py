@@ -40,8 +40,7 @@ def _parser():
 def main(argv=None):
     """Run celkit-plot with ``argv`` (default: the command line); returns the exit status."""
     args = _parser().parse_args(argv)
-    # By name from the module: the package's attribute "plot" is the function, not the module.
-    from .plot import centre_name, check_output, plot, read_initial_conditions
+    from .plotting import centre_name, check_output, plot, read_initial_conditions
 
     try:
         if args.centre is not None:
