@@ -391,8 +391,8 @@ def _panel(ax, drawing, axes, half_width, reach, planet_names, kind, inner_radiu
         if kind == "inner":
             shown = small[np.abs(small[:, :2] - sun[:2]).max(axis=1) <= 1.1 * half_width]
         many = len(small) > MAX_SMALL_ORBITS
-        ax.plot(shown[:, i], shown[:, j], linestyle="none", marker=".",
-                markersize=1.0 if many else 4.0, alpha=0.35 if many else 0.9,
+        ax.plot(shown[:, i], shown[:, j], linestyle="none", marker="." if many else "o",
+                markersize=1.0 if many else 3.5, alpha=0.35 if many else 0.9,
                 markeredgewidth=0, color=SMALL_BODY_COLOUR,
                 rasterized=len(small) > RASTERIZE_ABOVE)
     ax.plot(centre_i, centre_j, marker="o", markersize=9, color=SUN_COLOUR,
@@ -403,14 +403,12 @@ def _panel(ax, drawing, axes, half_width, reach, planet_names, kind, inner_radiu
             continue
         ax.plot(position[i], position[j], marker="o", markersize=6, linestyle="none",
                 color=COLOURS.get(name, "black"), markeredgecolor="black", markeredgewidth=0.5)
-        distance = np.linalg.norm(position[:2] - sun[:2])
-        labelled = distance <= half_width and (kind == "inner" or distance > inner_radius)
-        if j == 1 and labelled:
+        if j == 1 and _labelled(position, sun, half_width, kind, inner_radius):
             ax.annotate(_display_name(name), (position[i], position[j]), xytext=(5, 4),
                         textcoords="offset points", fontsize=8)
     if len(small) <= MAX_SMALL_ORBITS and j == 1:
         for name, position in zip(drawing.small_names, small):
-            if np.abs(position[:2] - sun[:2]).max() <= half_width:
+            if _labelled(position, sun, half_width, kind, inner_radius):
                 ax.annotate(f"({name})", (position[i], position[j]), xytext=(3, -9),
                             textcoords="offset points", fontsize=7, color=SMALL_BODY_COLOUR)
     if kind == "whole" and j == 1:
@@ -424,6 +422,13 @@ def _panel(ax, drawing, axes, half_width, reach, planet_names, kind, inner_radiu
         ax.set_xlabel("x (AU)")
     ax.grid(True, linewidth=0.3, alpha=0.5)
     ax.tick_params(labelsize=8)
+
+
+def _labelled(position, sun, half_width, kind, inner_radius):
+    """Whether a body gets its name in a top view: in the view, and in the whole-system view only
+    beyond the inner system, which its own panel labels."""
+    distance = np.linalg.norm(position[:2] - sun[:2])
+    return distance <= half_width and (kind == "inner" or distance > inner_radius)
 
 
 def _within(curve, sun, depth, half_width):
