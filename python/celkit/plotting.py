@@ -262,10 +262,13 @@ def plot(initial_conditions, output=None, *, jed=None, centre=None, inner=False,
     Each orbit is the osculating conic about the Sun of the body's state relative to the Sun,
     with the Sun's GM plus the body's. A state that is no ellipse or hyperbola (parabolic,
     at the Sun, not finite) gets its position marked (when finite) and no orbit; a hyperbola
-    is drawn out to the edge of the whole-system view. Raises ValueError for an output name
-    that is not .png, .svg or .pdf, or conditions without the Sun first.
+    is drawn out to the distance of the farthest body (or its own, if farther). The whole-system
+    view holds the planets' orbits and the small bodies (99 in 100 of them when there are more
+    than 20; a note counts those beyond). Raises ValueError for an output name that is not
+    .png, .svg or .pdf, an unknown centre, or conditions without the Sun first.
     """
     output = check_output(output)
+    title = _title(jed, centre)
     ic = _as_initial_conditions(initial_conditions)
     names = [str(name) for name in ic.names]
     gm = np.asarray(ic.gm, dtype=float).reshape(-1)
@@ -289,12 +292,7 @@ def plot(initial_conditions, output=None, *, jed=None, centre=None, inner=False,
     small_rows = np.flatnonzero(finite_small) + large
     few_small = len(small) <= MAX_SMALL_ORBITS
 
-    distances = [np.linalg.norm(states[row, :3] - sun) for row in planets]
-    distances = [d for d in distances if np.isfinite(d)]
-    if len(small):
-        small_distance = np.linalg.norm(small - sun, axis=1)
-        distances.append(small_distance.max() if few_small else np.quantile(small_distance, 0.99))
-    reach = max(distances, default=0.0)
+    reach = _farthest(states[1:large, :3], small, sun, few_small)
 
     drawing = Drawing(figure=Figure(figsize=(7.5, 9.5) if inner else (14.0, 9.5)))
     if orbits:
@@ -325,11 +323,22 @@ def plot(initial_conditions, output=None, *, jed=None, centre=None, inner=False,
     drawing.small_bodies = small
     drawing.small_names = small_names
     drawing.notes = notes
-    drawing.title = _title(jed, centre)
+    drawing.title = title
     _compose(drawing, names[1:large], inner, inner_radius)
     if output is not None:
         drawing.figure.savefig(output, dpi=110)
     return drawing
+
+
+def _farthest(planets, small, sun, all_small):
+    """Distance from the Sun of the farthest planet or small body; of the small bodies, only the
+    nearest 99 in 100 unless ``all_small``."""
+    distances = np.linalg.norm(planets - sun, axis=1)
+    farthest = max(distances[np.isfinite(distances)], default=0.0)
+    if len(small):
+        distances = np.linalg.norm(small - sun, axis=1)
+        farthest = max(farthest, distances.max() if all_small else np.quantile(distances, 0.99))
+    return float(farthest)
 
 
 def _compose(drawing, planet_names, inner, inner_radius):
