@@ -1,12 +1,17 @@
-// pleph of each planet relative to the Sun, at random dates (a) within one data record, where
-// no input is needed, and (b) across the whole file, where nearly every query reads a record.
+// pleph and Ephemeris::state of every body (the Sun relative to the barycentre, the others
+// relative to the Sun), at random dates (a) within one data record, where pleph needs no input,
+// and (b) across the whole file, where nearly every pleph query reads a record and the object
+// reads the mapping.
 //
-// The file is written first into a temporary directory: 100 years in 32-day records of 955
-// doubles (7.6 kB), about 8.7 MB, with every block present.
+// The file: with CELKIT_BENCH_EPHEMERIS set, that file (for example the 100-year default file
+// that build/tools/ephgen/ephgen writes); otherwise one written first into a temporary
+// directory: 100 years in 32-day records of 955 doubles (7.6 kB), about 8.7 MB, with every
+// block present. Either is QOREPH in the temporary directory, the current one for the run.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -16,6 +21,7 @@
 #include <vector>
 
 #include "celkit/ephemeris.h"
+#include "celkit/ephemeris_file.h"
 #include "ephem_writer.h"
 
 namespace {
@@ -42,8 +48,8 @@ ew::Header bench_header() {
   return h;
 }
 
-// Writes the file, with coefficients of realistic size (falling with the degree), and makes
-// its directory the current one for the run.
+// Writes the file, with coefficients of realistic size (falling with the degree), or links the
+// file named by CELKIT_BENCH_EPHEMERIS, and makes its directory the current one for the run.
 class BenchFile {
  public:
   BenchFile() {
@@ -51,6 +57,11 @@ class BenchFile {
     std::string pattern = (std::filesystem::temp_directory_path() / "celkit-ephem-bench-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     dir_ = pattern;
+    if (const char* given = std::getenv("CELKIT_BENCH_EPHEMERIS")) {
+      std::filesystem::create_symlink(std::filesystem::absolute(given), dir_ / "QOREPH");
+      std::filesystem::current_path(dir_);
+      return;
+    }
     std::filesystem::current_path(dir_);
 
     const ew::Header h = bench_header();
@@ -90,40 +101,73 @@ std::vector<double> random_dates(double first, double last) {
   return dates;
 }
 
-void run(benchmark::State& s, const std::vector<double>& dates) {
+// The object, opened once the file is in place (main), shared by the benchmarks.
+const celkit::Ephemeris* ephemeris = nullptr;
+
+// Body code k's centre: the barycentre for the Sun, the Sun for every other body.
+std::int32_t centre_of(std::int32_t target) { return target == 11 ? 12 : 11; }
+
+// Dates within one data record (record 600 of a file that long, else the middle one), from
+// its first day to its last, and across the whole file.
+const std::vector<double>& within_record() {
+  static const std::vector<double> dates = [] {
+    const double step = ephemeris->days_per_record();
+    const double records = std::floor((ephemeris->end() - ephemeris->start()) / step);
+    const double k = std::min(597.0, std::floor(records / 2));
+    const double first = ephemeris->start() + k * step;
+    return random_dates(first, first + step - 1e-6);
+  }();
+  return dates;
+}
+const std::vector<double>& across_file() {
+  static const std::vector<double> dates = random_dates(ephemeris->start(), ephemeris->end());
+  return dates;
+}
+
+void run_pleph(benchmark::State& s, const std::vector<double>& dates) {
   const auto target = static_cast<std::int32_t>(s.range(0));
-  constexpr std::int32_t kSun = 11;
+  const std::int32_t centre = centre_of(target);
   std::array<double, 6> result{};
   std::size_t i = 0;
   for (auto _ : s) {
-    pleph(dates[i], target, kSun, result.data());
+    pleph(dates[i], target, centre, result.data());
     benchmark::DoNotOptimize(result);
     i = (i + 1) & (dates.size() - 1);
   }
   s.SetItemsProcessed(s.iterations());
 }
 
-void BM_PlephWithinRecord(benchmark::State& s) {
-  // Record 600 of the file, from its first day to its last.
-  static const std::vector<double> dates = random_dates(kFirst + 597 * kStep, kFirst + 598 * kStep - 1e-6);
-  run(s, dates);
+void run_object(benchmark::State& s, const std::vector<double>& dates) {
+  const auto target = static_cast<celkit::Body>(s.range(0));
+  const auto centre = static_cast<celkit::Body>(centre_of(static_cast<std::int32_t>(s.range(0))));
+  std::size_t i = 0;
+  for (auto _ : s) {
+    benchmark::DoNotOptimize(ephemeris->state(dates[i], target, centre));
+    i = (i + 1) & (dates.size() - 1);
+  }
+  s.SetItemsProcessed(s.iterations());
 }
 
-void BM_PlephAcrossFile(benchmark::State& s) {
-  static const std::vector<double> dates = random_dates(kFirst, kLast);
-  run(s, dates);
-}
+void BM_PlephWithinRecord(benchmark::State& s) { run_pleph(s, within_record()); }
+void BM_PlephAcrossFile(benchmark::State& s) { run_pleph(s, across_file()); }
+void BM_StateWithinRecord(benchmark::State& s) { run_object(s, within_record()); }
+void BM_StateAcrossFile(benchmark::State& s) { run_object(s, across_file()); }
 
-// Planets 1 to 9 (3 is the Earth, which needs the Moon as well).
-BENCHMARK(BM_PlephWithinRecord)->DenseRange(1, 9);
-BENCHMARK(BM_PlephAcrossFile)->DenseRange(1, 9);
+// Body codes 1 to 13: the planets (3 the Earth, which needs the Earth-Moon barycentre and the
+// Moon), the Moon, the Sun, the barycentre and the Earth-Moon barycentre.
+BENCHMARK(BM_PlephWithinRecord)->DenseRange(1, 13);
+BENCHMARK(BM_StateWithinRecord)->DenseRange(1, 13);
+BENCHMARK(BM_PlephAcrossFile)->DenseRange(1, 13);
+BENCHMARK(BM_StateAcrossFile)->DenseRange(1, 13);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const BenchFile file;
+  const celkit::Ephemeris opened("QOREPH");
+  ephemeris = &opened;
   double warm[6];
-  pleph(kFirst + 1.0, 1, 11, warm);  // opens the file and loads the header outside the timing
+  pleph(opened.start() + 1.0, 1, 11, warm);  // opens the file and loads the header outside the timing
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -59,7 +59,8 @@ Ephemeris::File::File(const std::filesystem::path& file) : path(file), prefix("e
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) fail(std::string("cannot open: ") + std::strerror(errno));
   struct stat st {};
-  const bool sized = ::fstat(fd, &st) == 0;
+  // A directory opens but reads nothing: the C reader's read fails with EISDIR there.
+  const bool sized = ::fstat(fd, &st) == 0 && (!S_ISDIR(st.st_mode) || (errno = EISDIR, false));
   const int stat_error = errno;
   if (sized && static_cast<std::uint64_t>(st.st_size) >= layout::kRecord1Bytes) {
     bytes = static_cast<std::size_t>(st.st_size);

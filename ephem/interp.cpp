@@ -151,44 +151,90 @@ void celkit::ephem_detail::interpolate_fresh(const double* coef, const double* t
 
 namespace {
 
-// The K blocks of interpolate_group, K = 1 to 3.
+// A value and a rate side by side: one operation on the pair is the two scalar operations.
+typedef double Pair __attribute__((vector_size(16)));
+
+// Chebyshev polynomials and their derivatives at T normalised times, as interpolate's
+// recurrences give them, the T recurrences advancing step by step side by side. Only the last
+// terms, which the next step waits for, are kept at hand; the ones before are read back.
+template <int T>
+struct GroupTables {
+  std::array<std::array<double, kMaxCoefficients>, T> p, v;
+
+  GroupTables(const double* tc, int n) {
+    std::array<double, T> twot, p_last, v_last;
+    for (int k = 0; k < T; ++k) {
+      twot[k] = tc[k] + tc[k];
+      p[k][0] = 1.0;
+      p[k][1] = tc[k];
+      v[k][0] = 0.0;
+      v[k][1] = 1.0;
+      v[k][2] = twot[k] + twot[k];
+      p_last[k] = tc[k];
+      v_last[k] = v[k][2];
+    }
+    if (n > 2) {
+      for (int k = 0; k < T; ++k) p[k][2] = p_last[k] = twot[k] * tc[k] - 1.0;
+    }
+    for (int i = 3; i < n; ++i) {
+      for (int k = 0; k < T; ++k) {
+        v[k][i] = v_last[k] = twot[k] * v_last[k] + p_last[k] + p_last[k] - v[k][i - 2];
+        p[k][i] = p_last[k] = twot[k] * p_last[k] - p[k][i - 2];
+      }
+    }
+  }
+};
+
+// The three values and rates of one block of interpolate_group, as series<3> gives them: for
+// each component the value sum over degrees n-1 down to 1 and the rate sum run as one pair;
+// degree 0 then goes into the value alone.
+void series_pairs(const double* p, const double* v, const double* coef, int n, double vfac, double* out) {
+  const double* a[3] = {coef, coef + n, coef + 2 * n};
+  Pair sum[3] = {};
+  for (int j = n - 1; j >= 1; --j) {
+    const Pair pv{p[j], v[j]};
+    for (int c = 0; c < 3; ++c) sum[c] = sum[c] + pv * Pair{a[c][j], a[c][j]};
+  }
+  for (int c = 0; c < 3; ++c) {
+    out[3 + c] = vfac * sum[c][1];
+    out[c] = n > 0 ? sum[c][0] + p[0] * a[c][0] : sum[c][0];
+  }
+}
+
+// The K blocks of interpolate_group at T distinct times.
+template <int K, int T>
+void group_at(const celkit::ephem_detail::Block* blocks, const double* t, const std::array<Place, K>& at,
+              const std::array<int, K>& table_of, const std::array<double, K>& tc, int n) {
+  const GroupTables<T> tables(tc.data(), n);
+  for (int k = 0; k < K; ++k) {
+    const auto& b = blocks[k];
+    series_pairs(tables.p[table_of[k]].data(), tables.v[table_of[k]].data(), sub_interval(b.coef, b.ncoef, 3, at[k].l),
+                 b.ncoef, (static_cast<double>(b.nsub) + b.nsub) / t[1], b.out);
+  }
+}
+
+// The K blocks of interpolate_group, K = 1 to 3. Blocks with equal sub-interval times share
+// one table: the tables depend on the time alone.
 template <int K>
 void group(const celkit::ephem_detail::Block* blocks, const double* t) {
   std::array<Place, K> at;
-  std::array<double, K> twot_k;
+  std::array<int, K> table_of;
+  std::array<double, K> tc{};
+  int tables = 0;
   int n = 0;
   for (int k = 0; k < K; ++k) {
     at[k] = place(t, blocks[k].nsub);
-    twot_k[k] = at[k].tc + at[k].tc;
+    table_of[k] = tables;
+    for (int m = 0; m < tables; ++m) {
+      if (tc[m] == at[k].tc) table_of[k] = m;
+    }
+    if (table_of[k] == tables) tc[tables++] = at[k].tc;
     n = std::max(n, static_cast<int>(blocks[k].ncoef));
   }
-  // The tables of every block's time by the recurrences of interpolate, step by step side by
-  // side. Only the last term of each, which the next step waits for, is kept at hand; the one
-  // before is read back from its table.
-  std::array<std::array<double, kMaxCoefficients>, K> p, v;
-  std::array<double, K> p_last, v_last;
-  for (int k = 0; k < K; ++k) {
-    p[k][0] = 1.0;
-    p[k][1] = at[k].tc;
-    v[k][0] = 0.0;
-    v[k][1] = 1.0;
-    v[k][2] = twot_k[k] + twot_k[k];
-    p_last[k] = at[k].tc;
-    v_last[k] = v[k][2];
-  }
-  if (n > 2) {
-    for (int k = 0; k < K; ++k) p[k][2] = p_last[k] = twot_k[k] * at[k].tc - 1.0;
-  }
-  for (int i = 3; i < n; ++i) {
-    for (int k = 0; k < K; ++k) {
-      v[k][i] = v_last[k] = twot_k[k] * v_last[k] + p_last[k] + p_last[k] - v[k][i - 2];
-      p[k][i] = p_last[k] = twot_k[k] * p_last[k] - p[k][i - 2];
-    }
-  }
-  for (int k = 0; k < K; ++k) {
-    const auto& b = blocks[k];
-    series<3>(p[k].data(), v[k].data(), sub_interval(b.coef, b.ncoef, 3, at[k].l), b.ncoef, true,
-              (static_cast<double>(b.nsub) + b.nsub) / t[1], b.out);
+  switch (tables) {
+    case 1: group_at<K, 1>(blocks, t, at, table_of, tc, n); break;
+    case 2: if constexpr (K >= 2) group_at<K, 2>(blocks, t, at, table_of, tc, n); break;
+    default: if constexpr (K >= 3) group_at<K, 3>(blocks, t, at, table_of, tc, n); break;
   }
 }
 

@@ -2,6 +2,7 @@
 // and the interpolation of a record's blocks.
 
 #include <array>
+#include <bit>
 #include <cmath>
 
 #include "reader.h"
@@ -15,6 +16,25 @@ namespace {
 constexpr double kMaxRecordQuotient = 2147483000.0;
 
 constexpr std::int32_t kFirstDataRecord = 3;
+
+// Division by the days per record. By a power of two (as records of 16 or 32 days are) the
+// quotient is the product with the reciprocal, bit for bit: both round the same exact value.
+// The product does not hold up the rest of the query as long as a division does.
+class PerRecord {
+ public:
+  explicit PerRecord(double step) : step_(step) {
+    const auto bits = std::bit_cast<std::uint64_t>(step);
+    const std::uint64_t exponent = bits >> 52;  // the sign bit too: only positive steps
+    if ((bits & kMantissa) == 0 && exponent >= 1 && exponent <= 2045)
+      reciprocal_ = std::bit_cast<double>((2046 - exponent) << 52);
+  }
+  double operator()(double days) const { return reciprocal_ != 0.0 ? days * reciprocal_ : days / step_; }
+
+ private:
+  static constexpr std::uint64_t kMantissa = (std::uint64_t{1} << 52) - 1;
+  double step_;
+  double reciprocal_ = 0.0;  // none
+};
 
 // Block i (1 to 13) of a data record. An absent block reads nothing, so its start, which the
 // header check leaves alone, is not used.
@@ -36,20 +56,28 @@ RecordPlace locate(const double* jed2, const std::array<double, 3>& ss) {
   std::array<double, 4> pjd;
   const double s = jed2[0] - 0.5;
   split_value(s, &pjd[0]);
-  split_value(jed2[1], &pjd[2]);
-  pjd[0] = pjd[0] + pjd[2] + 0.5;
-  pjd[1] = pjd[1] + pjd[3];
-  split_value(pjd[1], &pjd[2]);
-  pjd[0] = pjd[0] + pjd[2];
+  if (jed2[1] == 0.0) {
+    // A date in one part: the splits of the zero second part and of the fraction, which lies
+    // in [0, 1), leave every value as it is, so they are skipped.
+    pjd[0] = pjd[0] + 0.5;
+    pjd[3] = pjd[1];
+  } else {
+    split_value(jed2[1], &pjd[2]);
+    pjd[0] = pjd[0] + pjd[2] + 0.5;
+    pjd[1] = pjd[1] + pjd[3];
+    split_value(pjd[1], &pjd[2]);
+    pjd[0] = pjd[0] + pjd[2];
+  }
 
   if (ss[0] > pjd[0] + pjd[3] || pjd[0] + pjd[3] > ss[1]) return {RecordPlace::outside_span, 0, 0.0};
 
-  const double quotient = std::trunc((pjd[0] - ss[0]) / ss[2]);
+  const PerRecord per_record(ss[2]);
+  const double quotient = std::trunc(per_record(pjd[0] - ss[0]));
   if (!(std::fabs(quotient) < kMaxRecordQuotient)) return {RecordPlace::no_record, 0, 0.0};
   std::int32_t nr = static_cast<std::int32_t>(quotient) + kFirstDataRecord;
   if (pjd[0] == ss[1]) nr = nr - 1;  // the last date belongs to the last record
   const auto fraction = [&](std::int32_t record) {
-    return ((pjd[0] - (ss[0] + (record - kFirstDataRecord) * ss[2])) + pjd[3]) / ss[2];
+    return per_record((pjd[0] - (ss[0] + (record - kFirstDataRecord) * ss[2])) + pjd[3]);
   };
   double t = fraction(nr);
   if (nr < kFirstDataRecord) {

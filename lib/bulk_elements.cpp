@@ -69,9 +69,13 @@ void latitude_argument_terms(const double* s, const Shape& sh, double ci, double
 void hyperbolic_elements(const double* s, const Shape& sh, double* el) {
   const double incl = std::atan2(std::sqrt(sh.hx * sh.hx + sh.t * sh.t), sh.hz);
   const double node = sh.in_plane ? 0.0 : reduced_to_turn(std::atan2(sh.hx, sh.t));
-  const double nu = reduced_to_turn(std::atan2(sh.radial, sh.p / sh.dist - 1.0));
+  // H from the true anomaly as atan2 gives it: lifting it by the ten-digit turn first would
+  // move M by about 1.8e-10 (dM/dnu) instead of leaving it to rounding.
+  const double nu_raw = std::atan2(sh.radial, sh.p / sh.dist - 1.0);
+  const double nu = reduced_to_turn(nu_raw);
   const double e = sh.e;
-  const double h = std::asinh(std::sqrt((e - 1.0) * (e + 1.0)) * std::sin(nu) / (1.0 + e * std::cos(nu)));
+  const double h =
+      std::asinh(std::sqrt((e - 1.0) * (e + 1.0)) * std::sin(nu_raw) / (1.0 + e * std::cos(nu_raw)));
   double along, across;
   latitude_argument_terms(s, sh, std::cos(incl), std::sin(incl), std::cos(node), std::sin(node), along, across);
   el[0] = sh.a;

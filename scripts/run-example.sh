@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# The main job on the bundled example: sets up and builds celkit, makes the default ephemeris
-# QOREPH in the run folder build/example when there is none, runs icbuild on
-# examples/icbuild.in there, prints its output (kept in build/example/icbuild.out) and draws it
-# into build/example/icbuild.png with celkit-plot.
+# The main job on the bundled example: sets up and builds celkit, makes the Python package of
+# build/python importable (scripts/python-package.sh), makes the default ephemeris QOREPH in the
+# run folder build/example when there is none, runs icbuild on examples/icbuild.in there, prints
+# its output (kept in build/example/icbuild.out) and draws it into build/example/icbuild.png
+# with celkit-plot.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build >/dev/null
 cmake --build build -j"$(nproc)" >/dev/null
+bash scripts/python-package.sh build
 run=build/example
 mkdir -p "$run"
 if [ ! -e "$run/QOREPH" ]; then

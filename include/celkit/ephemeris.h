@@ -32,9 +32,13 @@
 // the record (start before 1, fewer than one sub-interval, or end beyond the record), more than
 // 400 constants, a non-positive record span ss[2], ss[0] not before ss[1], and a file shorter
 // than its two header records. A pleph or dpleph code outside the valid ranges ends the program
-// the same way with a line on standard error.
+// the same way with a line on standard error. In the <F12.2> fields a date too wide for them is
+// twelve asterisks, an infinite date "Infinity" or "-Infinity" and a date that is not a number
+// "NaN", right-justified, as the text facility spells them.
 //
 // Not thread-safe: the reader keeps its file, record buffer and polynomial cache in statics.
+// celkit/ephemeris_file.h opens files of this layout by path, as objects that any number of
+// threads may query, on the same header checks, record choice and interpolation.
 
 /// Numeric ephemeris header, filled from the file's two header records on the first call of
 /// `state` and read-only afterwards (zero until then).
@@ -135,6 +139,11 @@ extern "C" CELKIT_API void dpleph(const double* jed2, const std::int32_t& target
 ///      record. Outside the span the fixed line is written and the program ends (status 1).
 ///   3. A data record is read only when the date leaves the record in the buffer; a record
 ///      the file does not hold in full writes the fixed read-error line and ends the program.
+///      The record is trunc((d - ss[0]) / ss[2]) + 3 for the date's half-day point d (the date
+///      less its fraction of a day past x.5). Where that would be a header record (1 or 2),
+///      which a span starting off the half days with records shorter than a day, or a span
+///      shorter than a record, allows, the data record that holds the date is taken instead:
+///      no date ever reads a header record as coefficients.
 ///   4. Every call with a non-zero date sets stcomx.sunstate to the barycentric Sun.
 ///   5. Bodies 1 to 9 are heliocentric unless stcomx.baryflag is set; the Moon stays geocentric.
 ///      Units follow stcomx.kmflag; nutation and libration angles are not scaled.
@@ -171,7 +180,8 @@ extern "C" CELKIT_API void split(const double& value, double* parts);
 ///      the largest ncoef asked for at that time.
 ///   3. A fraction outside [0, 1] takes the nearest sub-interval, so no coefficient outside the
 ///      block is read (the value is then an extrapolation of that sub-interval's series).
-///   4. ncoef above 18 is outside the contract (the cache holds 18 values).
+///   4. ncoef above 18 is refused, as the cache holds 18 values: the outputs (ncomp values, and
+///      ncomp rates at level 2) are set to NaN and nothing else is read or written.
 extern "C" CELKIT_API void interp(const double* coef, const double* t, const std::int32_t& ncoef,
                                   const std::int32_t& ncomp, const std::int32_t& nsub, const std::int32_t& level,
                                   double* out);

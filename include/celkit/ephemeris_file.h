@@ -89,8 +89,11 @@ class CELKIT_API Ephemeris {
   /// Notes:
   ///   1. Equal target and centre give six zeros without looking at the date.
   ///   2. The Earth and the Moon are formed as pleph forms them (see pleph's notes).
-  ///   3. Throws celkit::Error for a date outside the file's span (both ends included), a date
+  ///   3. The record of a date is chosen as the C reader chooses it (state's note 3 in
+  ///      celkit/ephemeris.h): never a header record.
+  ///   4. Throws celkit::Error for a date outside the file's span (both ends included), a date
   ///      whose record the file does not hold, and a code outside 1 to 13.
+  ///   5. No system call: the record is read from the mapping.
   [[nodiscard]] std::array<double, 6> state(double jd, Body target, Body centre) const;
 
   /// As state(jd, ...), with the date in two parts whose sum is the Julian Ephemeris Date, as

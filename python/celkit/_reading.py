@@ -68,7 +68,7 @@ class _Values:
             raise ValueError(f"line {line}: more numbers after the last small body")
 
 
-def read_initial_conditions(file, earth_moon_barycentre=True):
+def read_initial_conditions(file, earth_moon_barycentre: bool = True) -> InitialConditions:
     """Initial conditions read back from what icbuild writes (or InitialConditions.write).
 
     Parameters

@@ -49,7 +49,7 @@ Doubles convert_rows(const Doubles& rows, py::handle gm, long threads, Convert c
   return out;
 }
 
-Doubles elements_to_states(py::handle elements, py::handle gm, bool degrees, long threads) {
+Doubles elements_to_states(const py::object& elements, const py::object& gm, bool degrees, long threads) {
   Doubles rows = as_rows_of_six(elements, "elements");
   if (degrees) rows = angles_scaled(rows, kRadiansPerDegree);
   return convert_rows(rows, gm, threads, [](auto in, auto out, auto gms, unsigned workers) {
@@ -57,7 +57,7 @@ Doubles elements_to_states(py::handle elements, py::handle gm, bool degrees, lon
   });
 }
 
-Doubles states_to_elements(py::handle states, py::handle gm, bool degrees, long threads) {
+Doubles states_to_elements(const py::object& states, const py::object& gm, bool degrees, long threads) {
   const Doubles rows = as_rows_of_six(states, "states");
   Doubles elements = convert_rows(rows, gm, threads, [](auto in, auto out, auto gms, unsigned workers) {
     celkit::elements_from_states(in, out, gms, workers);
@@ -71,7 +71,7 @@ Doubles states_to_elements(py::handle states, py::handle gm, bool degrees, long 
   return elements;
 }
 
-py::object solve_kepler(py::handle mean_anomaly, py::handle e, long threads) {
+py::object solve_kepler(const py::object& mean_anomaly, const py::object& e, long threads) {
   const unsigned workers = thread_count(threads);
   const py::module_ numpy = py::module_::import("numpy");
   const py::tuple both = numpy.attr("broadcast_arrays")(as_doubles(mean_anomaly, "M"), as_doubles(e, "e"));
@@ -91,7 +91,7 @@ py::object solve_kepler(py::handle mean_anomaly, py::handle e, long threads) {
 void define_bulk(py::module_& m) {
   m.attr("K2") = celkit::k2;
 
-  m.def("elements_to_states", &elements_to_states, "elements"_a, "gm"_a = celkit::k2, "degrees"_a = false,
+  m.def("elements_to_states", &elements_to_states, "elements"_a, py::arg_v("gm", celkit::k2, "K2"), "degrees"_a = false,
         "threads"_a = 1, R"doc(Heliocentric state vectors from osculating elements, row by row.
 
 Parameters
@@ -130,7 +130,7 @@ TypeError
     values that are not real numbers.
 )doc");
 
-  m.def("states_to_elements", &states_to_elements, "states"_a, "gm"_a = celkit::k2, "degrees"_a = false,
+  m.def("states_to_elements", &states_to_elements, "states"_a, py::arg_v("gm", celkit::k2, "K2"), "degrees"_a = false,
         "threads"_a = 1, R"doc(Osculating elements from heliocentric state vectors, row by row.
 
 Parameters

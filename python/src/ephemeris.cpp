@@ -72,7 +72,7 @@ Queries on a closed file raise ``ValueError``. Any number of threads may query o
            "path"_a)
       .def(
           "state",
-          [](const EphemerisHandle& self, py::handle jd, py::handle target, py::handle centre) {
+          [](const EphemerisHandle& self, const py::object& jd, const py::object& target, const py::object& centre) {
             const Body t = body_from(target, "target");
             const Body c = body_from(centre, "centre");
             const auto file = self.hold();
@@ -106,7 +106,7 @@ TypeError
 )doc")
       .def(
           "nutations",
-          [](const EphemerisHandle& self, py::handle jd) {
+          [](const EphemerisHandle& self, const py::object& jd) {
             const auto file = self.hold();
             return over_dates<4>(jd, [&](double date) { return file->nutations(date); });
           },

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,28 +29,45 @@ constexpr double kIcbuildDegree = 0.017453292519943278;
 
 constexpr const char* kDefaultFormat = "(3(1x,e25.16))";
 
+// A stream into memory (open_memstream), closed and freed however the writing ends.
+class MemoryStream {
+ public:
+  MemoryStream() : file_(open_memstream(&data_, &size_)) {
+    if (file_ == nullptr) throw std::bad_alloc();
+  }
+  ~MemoryStream() {
+    if (file_ != nullptr) std::fclose(file_);
+    std::free(data_);
+  }
+  MemoryStream(const MemoryStream&) = delete;
+  MemoryStream& operator=(const MemoryStream&) = delete;
+  std::FILE* file() const { return file_; }
+  /// Closes the stream and gives what was written.
+  py::bytes close() {
+    std::fclose(file_);
+    file_ = nullptr;
+    return {data_, size_};
+  }
+
+ private:
+  char* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::FILE* file_;
+};
+
 // The lines icbuild writes for `ic` with the numeric format `format`. ValueError with the text
 // facility's report for a format it cannot write numbers with.
 py::bytes text_of(const InitialConditions& ic, const std::string& format) {
   const text::Format parsed(format);
-  char* data = nullptr;
-  std::size_t size = 0;
-  std::FILE* out = open_memstream(&data, &size);
-  if (out == nullptr) throw std::bad_alloc();
-  std::string error;
-  {
+  MemoryStream out;
+  try {
     py::gil_scoped_release unlocked;
-    try {
-      const text::ErrorsAsExceptions errors_throw;
-      write_initial_conditions(ic, parsed, out);
-    } catch (const celkit::Error& e) {
-      error = e.what();
-    }
-    std::fclose(out);  // sets data and size
+    const text::ErrorsAsExceptions errors_throw;
+    write_initial_conditions(ic, parsed, out.file());
+  } catch (const celkit::Error& e) {
+    throw py::value_error(e.what());
   }
-  const std::unique_ptr<char, decltype(&std::free)> owned(data, &std::free);
-  if (!error.empty()) throw py::value_error(error);
-  return py::bytes(owned.get(), size);
+  return out.close();
 }
 
 // Writes `text` to a path or to an open file (text or binary).
@@ -90,7 +107,7 @@ std::vector<double> small_body_elements(py::handle small_bodies, bool degrees) {
 }
 
 // Initial conditions made from their parts, as read_initial_conditions finds them in a file.
-InitialConditions from_parts(std::vector<std::string> names, py::handle gm, py::handle states, double k_gauss,
+InitialConditions from_parts(std::vector<std::string> names, const py::object& gm, const py::object& states, double k_gauss,
                              std::size_t large_bodies) {
   const Doubles gms = as_doubles(gm, "gm");
   const Doubles rows = as_doubles(states, "states");
@@ -170,7 +187,7 @@ large_bodies : int, optional
            })
       .def(
           "write",
-          [](const InitialConditions& ic, py::handle file, const std::string& format) {
+          [](const InitialConditions& ic, const py::object& file, const std::string& format) {
             write_text(file, text_of(ic, format));
           },
           "file"_a, "format"_a = kDefaultFormat, R"doc(Writes the initial conditions exactly as icbuild writes them.
@@ -195,7 +212,7 @@ ValueError
 
   m.def(
       "initial_conditions",
-      [](const EphemerisHandle& ephemeris, double jed, py::handle small_bodies, py::handle centre,
+      [](const EphemerisHandle& ephemeris, double jed, const py::object& small_bodies, const py::object& centre,
          bool earth_moon_barycentre, bool degrees) {
         const celkit::Body origin = body_from(centre, "centre");
         const std::vector<double> elements = small_body_elements(small_bodies, degrees);
@@ -235,8 +252,9 @@ InitialConditions
 Notes
 -----
 The Sun and planets are the file's states turned from its equatorial axes to the ecliptic by
-the mean obliquity of the date. Small bodies get the Sun's state relative to the centre added.
-Elements that describe no ellipse give states that are not numbers, as in icbuild.
+the mean obliquity of the date. Small bodies are turned to states by the library's elliptic pv, as in icbuild (with k**2 held
+in single precision), and get the Sun's state relative to the centre added; elements of no
+ellipse give what pv gives (a hyperbola a row of NaN).
 
 Raises
 ------

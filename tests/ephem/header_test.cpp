@@ -1,12 +1,15 @@
 // Opening the file: the record length from the block table, the size routines, the header
-// checks, and the stops for dates outside the file and records it does not hold.
+// checks, and the stops for dates outside the file and records it does not hold; the same
+// faults of the Ephemeris object, thrown with the same words.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "celkit/ephemeris.h"
+#include "celkit/ephemeris_file.h"
 #include "ephem/ephem_test_support.h"
 #include "ephem_layout.h"
 
@@ -16,7 +19,18 @@ using namespace ephem_test;
 namespace layout = celkit::ephem_layout;
 using layout::kFileName;
 
+using celkit::Body;
 const std::string kName = "QOREPH" + std::string(74, ' ');
+
+// `body` throws celkit::Error with exactly `what`.
+void expect_error(const std::function<void()>& body, const std::string& what) {
+  try {
+    body();
+    ADD_FAILURE() << "no celkit::Error; expected: " << what;
+  } catch (const celkit::Error& e) {
+    EXPECT_EQ(e.what(), what);
+  }
+}
 
 struct LengthCase {
   const char* why;
@@ -152,7 +166,19 @@ TEST_F(Header, DamagedHeadersAreRefusedWithOneLine) {
     };
     expect_stop(load, 1, Stream::err, "ephemeris file QOREPH: " + d.line + "\n");
     expect_stop(load, 1, Stream::out, "");
+    expect_error([] { celkit::Ephemeris open(kFileName); }, "ephemeris file QOREPH: " + d.line);
   }
+}
+
+TEST_F(Header, TheObjectNamesTheFileItWasOpenedWith) {
+  std::filesystem::create_directory("data");
+  expect_error([] { celkit::Ephemeris open("data/de.bin"); },
+               "ephemeris file data/de.bin: cannot open: No such file or directory");
+  ew::Header h = standard_header();
+  h.blocks[3].ncoef = 19;
+  write_ephemeris(h, "data/de.bin");
+  expect_error([] { celkit::Ephemeris open("data/de.bin"); },
+               "ephemeris file data/de.bin: block 4 has 19 coefficients per component; at most 18 are readable");
 }
 
 TEST_F(Header, DatesOutsideTheFileStop) {
@@ -165,6 +191,9 @@ TEST_F(Header, DatesOutsideTheFileStop) {
            Outside{{2451536.0, 0.0}, " ***  Requested JED,  2451536.00 not within ephemeris limits,  2451536.50  2451600.50  ***\n"},
            Outside{{2451600.5, 0.25}, " ***  Requested JED,  2451600.75 not within ephemeris limits,  2451536.50  2451600.50  ***\n"},
            Outside{{1e13, 0.0}, " ***  Requested JED,************ not within ephemeris limits,  2451536.50  2451600.50  ***\n"},
+           // Parts whose sum overflows: the infinite date spelt as the text writer spells it.
+           Outside{{1e308, 1e308}, " ***  Requested JED,    Infinity not within ephemeris limits,  2451536.50  2451600.50  ***\n"},
+           Outside{{-1e308, -1e308}, " ***  Requested JED,   -Infinity not within ephemeris limits,  2451536.50  2451600.50  ***\n"},
        }) {
     // The program's own earlier output stays before the line.
     expect_stop(
@@ -174,6 +203,10 @@ TEST_F(Header, DatesOutsideTheFileStop) {
           dpleph(o.jed2, 3, 11, result);
         },
         1, Stream::out, std::string("earlier line\n") + o.line);
+    // The object throws the line, without its leading blank and line end, naming the file.
+    const std::string line(o.line);
+    expect_error([&] { static_cast<void>(celkit::Ephemeris(kFileName).state(o.jed2[0], o.jed2[1], Body::earth, Body::sun)); },
+                 "ephemeris file QOREPH: " + line.substr(1, line.size() - 2));
   }
 }
 
@@ -191,6 +224,8 @@ TEST_F(Header, RecordsTheFileDoesNotHoldStop) {
           dpleph(jed2, 5, 11, result);
         },
         1, Stream::out, line);
+    expect_error([] { static_cast<void>(celkit::Ephemeris(kFileName).state(2451590.0, 0.25, Body::mars, Body::sun)); },
+                 "ephemeris file QOREPH: " + line.substr(2, line.size() - 3));
   }
 }
 

@@ -125,4 +125,26 @@ TEST(Interp, FractionOutsideTheRecordReadsOnlyTheBlock) {
   }
 }
 
+TEST(Interp, MoreCoefficientsThanItsTablesHoldAreRefused) {
+  // The polynomial tables hold 18 terms: a larger count must not write past them (which the
+  // sanitizer build reports) and gives values that cannot pass for a result. A call with a
+  // valid count afterwards is served as before.
+  for (const int ncoef : {19, 40}) {
+    const Block block(ncoef, 3, 1);
+    const double t[2] = {0.3, 16.0};
+    for (const int level : {1, 2}) {
+      std::vector<double> out(7, -1.0);
+      interp(block.coef.data(), t, ncoef, 3, 1, level, out.data());
+      const int written = level == 2 ? 6 : 3;
+      for (int k = 0; k < written; ++k) EXPECT_TRUE(std::isnan(out[k])) << ncoef << " level " << level;
+      for (int k = written; k < 7; ++k) EXPECT_EQ(out[k], -1.0) << "beyond the outputs";
+    }
+  }
+  const Block block(18, 3, 1);
+  const double t[2] = {0.3, 16.0};
+  double out[6];
+  interp(block.coef.data(), t, 18, 3, 1, 2, out);
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(out[c], block.series(c, 1, -0.4, 16.0).first, 1e-9);
+}
+
 }  // namespace
