@@ -128,6 +128,8 @@ def centre_name(centre):
 def _title(jed, centre):
     if jed is None:
         date = "date not given (--date)"
+    elif not math.isfinite(jed):
+        raise ValueError(f"the date must be a Julian date, not {jed}")
     else:
         date = f"JED {_jed_text(jed)} ({calendar_date(jed)})"
     where = "centre not given (--centre)" if centre is None else f"centre: {centre_name(centre)}"

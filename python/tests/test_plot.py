@@ -232,6 +232,7 @@ def test_command_fails_on_bad_input_with_one_line(tmp_path):
     ([str(EXAMPLE), "-o", "out.gif"],
      "celkit-plot: cannot tell the kind of picture from 'out.gif': name a .png, .svg or .pdf file"),
     ([str(EXAMPLE), "--centre", "14"], "celkit-plot: unknown centre 14: body codes run from 1 to 13"),
+    ([str(EXAMPLE), "--date", "nan"], "celkit-plot: the date must be a Julian date, not nan"),
     ([str(EXAMPLE), "-o", "no-such-folder/out.png"],
      "celkit-plot: cannot write no-such-folder/out.png: No such file or directory"),
 ])
