@@ -1,6 +1,8 @@
 // The bulk conversions over 1,000,000 random elliptic rows against a loop that calls the
-// per-row routine, in the same run: rows per second (items_per_second) with one thread and
-// with every core (argument 0), measured in wall-clock time.
+// per-row routine, in the same run: rows per second (items_per_second) with one thread
+// (argument 1) and with every core (argument 0). One thread is timed by the CPU time it uses,
+// which stays fair on a machine shared with other work; every core by wall-clock time, which
+// shows the gain only where the cores are otherwise idle.
 
 #include <benchmark/benchmark.h>
 
@@ -110,12 +112,15 @@ void kepler_bulk(benchmark::State& state) {
   finish(state);
 }
 
-BENCHMARK(states_row_loop)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(states_bulk)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(elements_row_loop)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(elements_bulk)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(kepler_row_loop)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(kepler_bulk)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(states_row_loop)->Unit(benchmark::kMillisecond);
+BENCHMARK(states_bulk)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(states_bulk)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(elements_row_loop)->Unit(benchmark::kMillisecond);
+BENCHMARK(elements_bulk)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(elements_bulk)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(kepler_row_loop)->Unit(benchmark::kMillisecond);
+BENCHMARK(kepler_bulk)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(kepler_bulk)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

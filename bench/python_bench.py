@@ -40,7 +40,10 @@ def numpy_elements_to_states(elements, gm=celkit.K2):
     for _ in range(50):
         step = (anomaly - e * np.sin(anomaly) - m) / (1.0 - e * np.cos(anomaly))
         anomaly -= step
-        if np.max(np.abs(step)) < 1e-14:
+        # Newton's error after a step below 1e-12 is at the rounding level. A tighter bound may
+        # never be met: near M = 2 pi with e near 1 the last step keeps swinging by a few 1e-15
+        # times 1 / (1 - e cos E).
+        if np.max(np.abs(step)) < 1e-12:
             break
     cos_e, sin_e = np.cos(anomaly), np.sin(anomaly)
     b = a * np.sqrt(1.0 - e * e)

@@ -6,8 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -21,21 +22,33 @@ namespace celkit {
 namespace layout = ephem_layout;
 namespace detail = ephem_detail;
 
+namespace {
+
+// A whole file mapped read-only, unmapped when it goes (also when the opening fails later).
+struct Mapping {
+  const unsigned char* data = nullptr;
+  std::size_t bytes = 0;
+
+  Mapping() = default;
+  ~Mapping() {
+    if (data != nullptr) ::munmap(const_cast<unsigned char*>(data), bytes);
+  }
+  Mapping(const Mapping&) = delete;
+  Mapping& operator=(const Mapping&) = delete;
+};
+
+}  // namespace
+
 struct Ephemeris::File {
   std::filesystem::path path;
   std::string prefix;  // "ephemeris file <path>: "
   ephhdr_record header{};
   chrhdr_record text{};
-  const unsigned char* map = nullptr;
-  std::size_t bytes = 0;
+  Mapping map;
   std::size_t record_bytes = 0;
+  double aufac = 0.0;  // kilometres to AU, 1 / au, as the C reader forms it
 
   explicit File(const std::filesystem::path& file);
-  ~File() {
-    if (map != nullptr) ::munmap(const_cast<unsigned char*>(map), bytes);
-  }
-  File(const File&) = delete;
-  File& operator=(const File&) = delete;
 
   [[noreturn]] void fail(const std::string& text) const { throw Error(prefix + text); }
   // A fixed line of the C reader, without its leading blanks.
@@ -49,9 +62,9 @@ struct Ephemeris::File {
     const auto place = detail::locate(jed2, header.ss);
     if (place.outcome == detail::RecordPlace::outside_span) fail_line(detail::out_of_range_line(jed2[0] + jed2[1], header));
     const auto offset = static_cast<std::uint64_t>(place.record - 1) * record_bytes;
-    if (place.outcome == detail::RecordPlace::no_record || offset + record_bytes > bytes)
+    if (place.outcome == detail::RecordPlace::no_record || offset + record_bytes > map.bytes)
       fail_line(detail::read_error_line(jed2));
-    return {reinterpret_cast<const double*>(map + offset), place.t};
+    return {reinterpret_cast<const double*>(map.data + offset), place.t};
   }
 };
 
@@ -59,32 +72,35 @@ Ephemeris::File::File(const std::filesystem::path& file) : path(file), prefix("e
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) fail(std::string("cannot open: ") + std::strerror(errno));
   struct stat st {};
-  // A directory opens but reads nothing: the C reader's read fails with EISDIR there.
-  const bool sized = ::fstat(fd, &st) == 0 && (!S_ISDIR(st.st_mode) || (errno = EISDIR, false));
-  const int stat_error = errno;
-  if (sized && static_cast<std::uint64_t>(st.st_size) >= layout::kRecord1Bytes) {
-    bytes = static_cast<std::size_t>(st.st_size);
-    void* mapped = ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE, fd, 0);
-    map = mapped == MAP_FAILED ? nullptr : static_cast<const unsigned char*>(mapped);
+  int read_error = ::fstat(fd, &st) == 0 ? 0 : errno;
+  if (read_error == 0 && S_ISDIR(st.st_mode)) read_error = EISDIR;  // opens, but reads nothing
+  const bool long_enough = static_cast<std::uint64_t>(st.st_size) >= layout::kRecord1Bytes;
+  if (read_error == 0 && long_enough) {
+    void* mapped = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (mapped == MAP_FAILED) {
+      read_error = errno;
+    } else {
+      map.data = static_cast<const unsigned char*>(mapped);
+      map.bytes = static_cast<std::size_t>(st.st_size);
+    }
   }
-  const int map_error = errno;
   ::close(fd);
-  if (!sized) fail(std::string("cannot read header record 1: ") + std::strerror(stat_error));
-  if (bytes == 0) {
+  if (read_error != 0) fail(std::string("cannot read header record 1: ") + std::strerror(read_error));
+  if (!long_enough) {
     fail("holds only " + std::to_string(static_cast<long long>(st.st_size)) +
          " bytes, shorter than its two header records");
   }
-  if (map == nullptr) fail(std::string("cannot read header record 1: ") + std::strerror(map_error));
 
-  detail::parse_record1(map, header, text);
+  detail::parse_record1(map.data, header, text);
   const std::int64_t doubles = layout::record_doubles(header.ipt);
   if (const auto fault = detail::header_fault(header, doubles)) fail(fault.text);
   record_bytes = static_cast<std::size_t>(doubles) * sizeof(double);
-  if (bytes < 2 * record_bytes) {
-    fail("holds only " + std::to_string(bytes) + " bytes, shorter than its two header records of " +
+  if (map.bytes < 2 * record_bytes) {
+    fail("holds only " + std::to_string(map.bytes) + " bytes, shorter than its two header records of " +
          std::to_string(record_bytes) + " bytes each");
   }
-  std::memcpy(header.cvals.data(), map + record_bytes, layout::kRecord2Bytes);
+  std::memcpy(header.cvals.data(), map.data + record_bytes, layout::kRecord2Bytes);
+  aufac = 1.0 / header.au;
 }
 
 Ephemeris::Ephemeris(const std::filesystem::path& file) : file_(std::make_unique<const File>(file)) {}
@@ -107,12 +123,13 @@ std::array<double, 6> Ephemeris::state(double jd1, double jd2, Body target, Body
   }
   const double date[2] = {jd1, jd2};
   const auto& header = file_->header;
-  const auto [record, fraction] = file_->record(date);
-  const double t[2] = {fraction, header.ss[2]};
+  const auto located = file_->record(date);
+  const double* record = located.first;
+  const double t[2] = {located.second, header.ss[2]};
   std::array<double, 6> sun;
   const auto evaluate = [&](const std::int32_t* requests, double* states) {
     std::array<double, 4> unused_nutations;
-    detail::evaluate_record(header, record, t, 1.0 / header.au, true, requests, states, unused_nutations.data(),
+    detail::evaluate_record(header, record, t, file_->aufac, true, requests, states, unused_nutations.data(),
                             sun.data());
   };
   detail::body_pair(t_code, c_code, header.emrat, evaluate, sun.data(), result.data());
@@ -130,7 +147,7 @@ std::array<double, 4> Ephemeris::nutations(double jd) const {
   std::array<double, 6 * 11> unused_states;
   std::array<double, 6> sun;
   std::array<double, 4> result;
-  detail::evaluate_record(header, record, t, 1.0 / header.au, true, requests.data(), unused_states.data(),
+  detail::evaluate_record(header, record, t, file_->aufac, true, requests.data(), unused_states.data(),
                           result.data(), sun.data());
   return result;
 }

@@ -160,6 +160,7 @@ typedef double Pair __attribute__((vector_size(16)));
 template <int T>
 struct GroupTables {
   std::array<std::array<double, kMaxCoefficients>, T> p, v;
+  std::array<std::array<Pair, kMaxCoefficients>, T> pv;  // p and v side by side, for the series
 
   GroupTables(const double* tc, int n) {
     std::array<double, T> twot, p_last, v_last;
@@ -182,22 +183,24 @@ struct GroupTables {
         p[k][i] = p_last[k] = twot[k] * p_last[k] - p[k][i - 2];
       }
     }
+    for (int k = 0; k < T; ++k) {
+      for (int i = 0; i < n; ++i) pv[k][i] = Pair{p[k][i], v[k][i]};
+    }
   }
 };
 
 // The three values and rates of one block of interpolate_group, as series<3> gives them: for
 // each component the value sum over degrees n-1 down to 1 and the rate sum run as one pair;
 // degree 0 then goes into the value alone.
-void series_pairs(const double* p, const double* v, const double* coef, int n, double vfac, double* out) {
+void series_pairs(const Pair* pv, const double* coef, int n, double vfac, double* out) {
   const double* a[3] = {coef, coef + n, coef + 2 * n};
   Pair sum[3] = {};
   for (int j = n - 1; j >= 1; --j) {
-    const Pair pv{p[j], v[j]};
-    for (int c = 0; c < 3; ++c) sum[c] = sum[c] + pv * Pair{a[c][j], a[c][j]};
+    for (int c = 0; c < 3; ++c) sum[c] = sum[c] + pv[j] * Pair{a[c][j], a[c][j]};
   }
   for (int c = 0; c < 3; ++c) {
     out[3 + c] = vfac * sum[c][1];
-    out[c] = n > 0 ? sum[c][0] + p[0] * a[c][0] : sum[c][0];
+    out[c] = n > 0 ? sum[c][0] + pv[0][0] * a[c][0] : sum[c][0];
   }
 }
 
@@ -208,8 +211,8 @@ void group_at(const celkit::ephem_detail::Block* blocks, const double* t, const 
   const GroupTables<T> tables(tc.data(), n);
   for (int k = 0; k < K; ++k) {
     const auto& b = blocks[k];
-    series_pairs(tables.p[table_of[k]].data(), tables.v[table_of[k]].data(), sub_interval(b.coef, b.ncoef, 3, at[k].l),
-                 b.ncoef, (static_cast<double>(b.nsub) + b.nsub) / t[1], b.out);
+    series_pairs(tables.pv[table_of[k]].data(), sub_interval(b.coef, b.ncoef, 3, at[k].l), b.ncoef,
+                 (static_cast<double>(b.nsub) + b.nsub) / t[1], b.out);
   }
 }
 

@@ -14,8 +14,8 @@ namespace celkit::bulk_detail {
 // formulas runs over a short array (vectorised) while the arithmetic stays that of one row.
 inline constexpr std::size_t kBlock = 16;
 
-// Trigonometry over n values (any n): SLEEF's two-lane functions of at most
-// 1 ulp error where the library was built with SLEEF, the standard library's otherwise.
+// Trigonometry over n values (any n): SLEEF's vector functions of at most 1 ulp error where the
+// library was built with SLEEF, the standard library's otherwise.
 void sin_cos(const double* x, double* s, double* c, std::size_t n);
 void sine(const double* x, double* s, std::size_t n);
 void tangent(const double* x, double* t, std::size_t n);

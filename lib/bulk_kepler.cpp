@@ -22,17 +22,19 @@ constexpr int kBracketedSteps = 400;
 
 bool still_moving(double now, double before) { return std::fabs(now - before) >= kTolerance; }
 
-// x - sin x by its series where |x| < 1 (the terms fall at least fortyfold each).
-double x_less_sine(double x) {
-  if (!(std::fabs(x) < 1.0)) return x - std::sin(x);
+// x^3/3! + s x^5/5! + s^2 x^7/7! + ... for |x| < 1: x - sin x with s = -1, sinh x - x with
+// s = 1, without the cancellation of the differences (the terms fall at least twentyfold each).
+double cubic_series(double x, double s) {
   double term = x * x * x / 6.0;
   double sum = term;
   for (double k = 4.0; std::fabs(term) > 1e-17 * std::fabs(sum); k += 2.0) {
-    term = -term * x * x / (k * (k + 1.0));
+    term = s * term * x * x / (k * (k + 1.0));
     sum += term;
   }
   return sum;
 }
+
+double x_less_sine(double x) { return std::fabs(x) < 1.0 ? cubic_series(x, -1.0) : x - std::sin(x); }
 
 // E for 0 <= e < 1 by Newton steps on E - e sin E - M kept inside the bracket [M - 1, M + 1]
 // (|E - M| <= e), from `start`. The residual is formed as (1 - e) sin E + (E - sin E) - M and
@@ -56,16 +58,7 @@ double bracketed_eccentric_anomaly(double m, double e, double start) {
 
 }  // namespace
 
-double sinh_less_argument(double x) {
-  if (!(std::fabs(x) < 1.0)) return std::sinh(x) - x;
-  double term = x * x * x / 6.0;
-  double sum = term;
-  for (double k = 4.0; std::fabs(term) > 1e-17 * std::fabs(sum); k += 2.0) {
-    term = term * x * x / (k * (k + 1.0));
-    sum += term;
-  }
-  return sum;
-}
+double sinh_less_argument(double x) { return std::fabs(x) < 1.0 ? cubic_series(x, 1.0) : std::sinh(x) - x; }
 
 void eccentric_anomalies(const double* m, const double* e, double* ea, std::size_t n) {
   std::array<double, kBlock> sm, cm, ec, es, spread, u, u_new, su, cu, half_arg, half;
@@ -113,11 +106,13 @@ void eccentric_anomalies(const double* m, const double* e, double* ea, std::size
     }
     moving = kept;
   }
-  for (std::size_t k = 0; k < n; ++k) ea[k] = m[k] + u_new[k];
-  // Lanes cut by the step bound (rounding cycles near e = 1, or a step that is not a number).
-  for (std::size_t j = 0; j < moving; ++j) {
-    const std::size_t k = lane[j];
-    ea[k] = bracketed_eccentric_anomaly(m[k], e[k], ea[k]);
+  std::array<bool, kBlock> cut{};
+  for (std::size_t j = 0; j < moving; ++j) cut[lane[j]] = true;
+  for (std::size_t k = 0; k < n; ++k) {
+    ea[k] = m[k] + u_new[k];
+    // Lanes cut by the step bound (rounding cycles near e = 1), or whose step was not a number
+    // (which ends ekepl1 with that number), are finished inside a bracket.
+    if (cut[k] || !std::isfinite(ea[k])) ea[k] = bracketed_eccentric_anomaly(m[k], e[k], ea[k]);
   }
 }
 

@@ -11,11 +11,20 @@
 //   element set   a (AU), e, i, omega, Omega, M    (angles in radians)
 //   state vector  x, y, z (AU), vx, vy, vz (AU per day)
 // An elliptic row gives what celkit::state_from_elements / celkit::elements_from_state give for
-// the same gravitational parameter, to about 1e-15 relative; beyond them, hyperbolic orbits
-// convert both ways, and a row that describes no orbit becomes a row of NaN instead of
-// stopping the array. None of these functions throws anything but std::invalid_argument for
-// mismatched sizes (raised before anything is written), none writes to the terminal, and they
-// are safe to call from any number of threads on separate output arrays.
+// the same gravitational parameter, with the same operations. Their sines, cosines and arc
+// tangents are taken a block of rows at a time with SLEEF's vector functions (at most 1 ulp
+// from the exact value) where the library was built with SLEEF and finds it at run time, so the
+// results differ from the per-row routines' by a few units in the last place of the vector's
+// length (1.4e-15 measured for e < 0.5), more near e = 1, where Kepler's equation magnifies
+// any rounding by 1/(1 - e cos E) in both; without SLEEF they agree bit for bit. Beyond the per-row
+// routines, hyperbolic orbits convert both ways, and a row that describes no orbit becomes a
+// row of NaN instead of stopping the array.
+//
+// None of these functions throws anything but std::invalid_argument for mismatched sizes
+// (raised before anything is written); none writes to the terminal. They are safe to call from
+// any number of threads on separate output arrays. An array is split into contiguous chunks of
+// at least 1024 rows, one per thread, so a small array may use fewer threads than asked; the
+// results do not depend on the number of threads.
 
 namespace celkit {
 
@@ -75,7 +84,7 @@ CELKIT_API void states_from_elements(std::span<const double> elements, std::span
 ///      below 1e-6.
 ///   2. An unbound state (2/|r| < v^2/gm) gives a < 0, e > 1, i, omega, Omega as for a bound
 ///      one, and M = e sinh H - H (not reduced; negative before perihelion) with
-///      tanh(H/2) = sqrt((e - 1)/(e + 1)) tan(nu/2).
+///      sinh H = sqrt(e^2 - 1) sin nu / (1 + e cos nu), nu the true anomaly.
 ///   3. A row that describes no orbit gives a row of NaN: a parabolic or rectilinear state
 ///      (e = 1, which includes a zero velocity), a zero position, a value that is not finite,
 ///      gm not positive.

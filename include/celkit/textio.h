@@ -169,8 +169,8 @@ class Item {
 ///
 /// Notes:
 ///   1. The error's what() is the report's line without "<program>: " (for a format:
-///      format "(a25)", column 2: expected a double for A, found ...); nothing goes to standard
-///      error and standard output is not flushed.
+///      format "(a25)", column 2: expected a text for A, found a double (item 1)); nothing goes to
+///      standard error and standard output is not flushed.
 ///   2. A Writer that threw has handed part of its lines to its stream (as before an exit):
 ///      callers write to a stream of their own and drop it on the exception.
 ///   3. Objects nest; the previous behaviour comes back when the outermost one ends.
