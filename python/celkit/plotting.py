@@ -399,8 +399,9 @@ def _panel(ax, drawing, axes, half_width, reach, planet_names, kind, inner_radiu
     small = drawing.small_bodies
     if len(small):
         shown = small
-        if kind == "inner":
-            shown = small[np.abs(small[:, :2] - sun[:2]).max(axis=1) <= 1.1 * half_width]
+        if kind == "inner":  # only what the panel shows: x as wide as it is, y the slab
+            offset = np.abs(small[:, :2] - sun[:2])
+            shown = small[(offset[:, 0] <= 1.05 * reach[0]) & (offset[:, 1] <= 1.05 * half_width)]
         many = len(small) > MAX_SMALL_ORBITS
         ax.plot(shown[:, i], shown[:, j], linestyle="none", marker="." if many else "o",
                 markersize=1.0 if many else 3.5, alpha=0.35 if many else 0.9,
