@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The main job on the bundled example: sets up and builds celkit, makes the Python package of
 # build/python importable (scripts/python-package.sh), makes the default ephemeris QOREPH in the
-# run folder build/example when there is none, runs icbuild on examples/icbuild.in there and
-# prints its output.
+# run folder build/example when there is none, runs icbuild on examples/icbuild.in there, prints
+# its output (kept in build/example/icbuild.out) and draws it into build/example/icbuild.png
+# with celkit-plot.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -20,4 +21,18 @@ if [ ! -e "$run/QOREPH" ]; then
   echo "run-example: writing the default ephemeris $run/QOREPH" >&2
   (cd "$run" && ../tools/ephgen/ephgen)
 fi
-(cd "$run" && ../tools/icbuild/icbuild) < examples/icbuild.in
+(cd "$run" && ../tools/icbuild/icbuild) < examples/icbuild.in | tee "$run/icbuild.out"
+
+# The picture of that output. Its failure costs the picture only: the output above stands.
+plot=build/python/celkit-plot
+if [ -x "$plot" ]; then
+  date=$(awk 'NR == 1 {print $1}' examples/icbuild.in)
+  centre=$(awk 'NR == 2 {print $1}' examples/icbuild.in)
+  if "$plot" "$run/icbuild.out" --date "$date" --centre "$centre" --output "$run/icbuild.png"; then
+    echo "run-example: the picture of these initial conditions is $run/icbuild.png" >&2
+  else
+    echo "run-example: no picture drawn (celkit-plot failed)" >&2
+  fi
+else
+  echo "run-example: no picture drawn ($plot was not built)" >&2
+fi

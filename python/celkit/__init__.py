@@ -30,10 +30,21 @@ __all__ = [
     "InitialConditions",
     "elements_to_states",
     "initial_conditions",
+    "plot",
     "read_initial_conditions",
     "solve_kepler",
     "states_to_elements",
 ]
+
+
+def __getattr__(name):
+    # The picture needs matplotlib, which is loaded only when celkit.plot is first asked for.
+    if name == "plot":
+        from .plotting import plot
+
+        return plot
+    raise AttributeError(f"module {__name__!r} has no attribute {name!r}")
+
 
 EphemerisError.__module__ = __name__
 for _name in ("Ephemeris", "InitialConditions"):
