@@ -90,7 +90,7 @@ const Planet kPlanets[] = {
 
 TEST(Theories, MeanElementEllipsesFollowThePlanetaryTheory) {
   for (const auto& p : kPlanets) {
-    const Worst w = worst_between([&](double jd) { return eg::heliocentric_from_mean_elements(p.elements, jd, 0.0); },
+    const Worst w = worst_between([&](double jd) { return eg::position_from_mean_elements(p.elements, jd, 0.0); },
                                   [&](double jd) { return eg::planet_heliocentric(p.body, jd, 0.0); }, k1800, k2050,
                                   5.3);
     std::printf("%s from mean elements vs the planetary theory: %.2f\" %.0f km\n", p.name, w.angle, w.radius);

@@ -48,36 +48,47 @@ constexpr int kNutations = 12;
 using Values = std::array<Vec3, 2>;
 
 // Offset (days from the record's start) of node k of sub-interval s (of nsub).
-double node_offset(const ChebyshevFit& cheb, int nsub, int s, int k) {
-  return (s + 0.5 * (cheb.node(k) + 1.0)) * (kRecordDays / nsub);
+template <typename Fit>
+double node_offset(const Fit& fit, int nsub, int s, int k) {
+  return (s + 0.5 * (fit.node(k) + 1.0)) * (kRecordDays / nsub);
 }
+
+// The integrated bodies' series: least squares on positions and velocities at twice as many
+// points as terms, the velocities weighted so that the series' rates follow the integration
+// to some 1e-7 m/s (the rates are what an integration started from the file inherits), the
+// positions to a few centimetres.
+constexpr int kSamplesPerTerm = 2;
+constexpr double kRateWeight = 30.0;
 
 // The integrated Sun and planets at the nodes of every record in turn: one pass forward
 // through the span, the integrator's dense output taken at the sorted nodes of all blocks.
 class IntegratedBodies {
  public:
   IntegratedBodies(const State& at_j2000, double first, const std::vector<double>& offsets)
-      : path_(at_j2000, 0.0, first - kJ2000), offsets_(offsets), positions_(offsets.size()) {}
+      : path_(at_j2000, 0.0, first - kJ2000), offsets_(offsets), states_(offsets.size()) {}
 
   // Integrates through the record that starts at jd0.
   void advance(double jd0) {
     for (std::size_t j = 0; j < offsets_.size(); ++j) {
       const State x = path_.at((jd0 - kJ2000) + offsets_[j]);
       for (std::size_t b = 0; b < kBodies; ++b)
-        for (std::size_t c = 0; c < 3; ++c) positions_[j][b][c] = x[6 * b + c] * kAu;
+        for (std::size_t c = 0; c < 3; ++c) {
+          states_[j][b][0][c] = x[6 * b + c] * kAu;
+          states_[j][b][1][c] = x[6 * b + 3 + c] * kAu;
+        }
     }
   }
 
-  // Body b's position (km) at node offset u of the current record.
-  const Vec3& at(std::size_t b, double u) const {
+  // Body b's position (km) and velocity (km/day) at node offset u of the current record.
+  const Values& at(std::size_t b, double u) const {
     const auto j = static_cast<std::size_t>(std::lower_bound(offsets_.begin(), offsets_.end(), u) - offsets_.begin());
-    return positions_[j][b];
+    return states_[j][b];
   }
 
  private:
   Trajectory path_;
   std::vector<double> offsets_;
-  std::vector<std::array<Vec3, kBodies>> positions_;
+  std::vector<std::array<Values, kBodies>> states_;
 };
 
 class RecordFitter {
@@ -90,7 +101,7 @@ class RecordFitter {
     for (int b : {1, 2, 3, 4, 5, 6, 7, 8, 9, kSun}) {
       const auto [n, nsub] = kShape[static_cast<std::size_t>(b - 1)];
       for (int s = 0; s < nsub; ++s)
-        for (int k = 0; k < n; ++k) offsets.push_back(node_offset(fit_of(n), nsub, s, k));
+        for (int k = 0; k < rate_fit_of(n).samples(); ++k) offsets.push_back(node_offset(rate_fit_of(n), nsub, s, k));
     }
     std::sort(offsets.begin(), offsets.end());
     offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
@@ -118,9 +129,8 @@ class RecordFitter {
   // Fills the record that starts at jd0 from the integration, advanced to it.
   const ew::Record& fill(double jd0, IntegratedBodies& bodies) {
     bodies.advance(jd0);
-    fit({kEmb, kSun}, [&](double u) { return Values{bodies.at(kEmb, u), bodies.at(0, u)}; });
-    for (int planet : {1, 2, 4, 5, 6, 7, 8, 9})
-      fit({planet}, [&](double u) { return Values{bodies.at(static_cast<std::size_t>(planet), u)}; });
+    for (int b : {1, 2, 3, 4, 5, 6, 7, 8, 9, kSun})
+      fit_with_rates(b, [&](double u) { return bodies.at(b == kSun ? 0 : static_cast<std::size_t>(b), u); });
     fill_moon_and_nutations(jd0);
     return record_;
   }
@@ -138,6 +148,36 @@ class RecordFitter {
     auto& slot = fits_[static_cast<std::size_t>(n)];
     if (!slot) slot.emplace(n);
     return *slot;
+  }
+
+  const RateFit& rate_fit_of(int n) {
+    auto& slot = rate_fits_[static_cast<std::size_t>(n)];
+    if (!slot) slot.emplace(n, kSamplesPerTerm * n, kRateWeight);
+    return *slot;
+  }
+
+  // Fits block b over each of its sub-intervals; state(u) gives its position and rate per
+  // day at offset u.
+  template <typename F>
+  void fit_with_rates(int b, F&& state) {
+    const auto [n, nsub] = kShape[static_cast<std::size_t>(b - 1)];
+    const RateFit& series = rate_fit_of(n);
+    const double half_length = 0.5 * kRecordDays / nsub;  // days per unit of x
+    // values[c][k], rates[c][k]: component c at point k, rates per unit of x.
+    std::array<std::array<double, 36>, 3> values{}, rates{};
+    const auto m = static_cast<std::size_t>(series.samples());
+    for (int s = 0; s < nsub; ++s) {
+      for (std::size_t k = 0; k < m; ++k) {
+        const Values& v = state(node_offset(series, nsub, s, static_cast<int>(k)));
+        for (std::size_t c = 0; c < 3; ++c) {
+          values[c][k] = v[0][c];
+          rates[c][k] = v[1][c] * half_length;
+        }
+      }
+      for (std::size_t c = 0; c < 3; ++c)
+        series.coefficients(std::span<const double>(values[c]).first(m), std::span<const double>(rates[c]).first(m),
+                            record_.coefficients(b, s + 1, static_cast<int>(c) + 1));
+    }
   }
 
   // Interpolates one block, or two blocks of the same shape sampled together, over each of
@@ -179,6 +219,7 @@ class RecordFitter {
 
   ew::Record record_;
   std::array<std::optional<ChebyshevFit>, 19> fits_;
+  std::array<std::optional<RateFit>, 19> rate_fits_;
 };
 
 std::string jd_text(double jd) {

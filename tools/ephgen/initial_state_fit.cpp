@@ -23,30 +23,6 @@ constexpr int kMostIterations = 12;
 
 using Vector6 = std::array<double, 6>;
 
-// Position after dt days of two-body motion from (r0, v0) about a centre of parameter mu (an
-// ellipse): the f and g functions of the eccentric anomaly's change.
-std::array<double, 3> kepler_position(const Vector6& s, double mu, double dt) {
-  const double r0 = std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
-  const double v2 = s[3] * s[3] + s[4] * s[4] + s[5] * s[5];
-  const double a = 1.0 / (2.0 / r0 - v2 / mu);
-  const double n = std::sqrt(mu / (a * a * a));
-  const double sigma = (s[0] * s[3] + s[1] * s[4] + s[2] * s[5]) / std::sqrt(mu * a);  // e sin E0
-  const double c0 = 1.0 - r0 / a;                                                       // e cos E0
-  // n dt = dE - c0 sin dE + sigma (1 - cos dE), by Newton's method from dE = n dt.
-  const double m = n * dt;
-  double de = m;
-  for (int k = 0; k < 50; ++k) {
-    const double f = de - c0 * std::sin(de) + sigma * (1.0 - std::cos(de)) - m;
-    const double df = 1.0 - c0 * std::cos(de) + sigma * std::sin(de);
-    const double step = f / df;
-    de -= step;
-    if (std::fabs(step) < 1e-15) break;
-  }
-  const double f = 1.0 - a / r0 * (1.0 - std::cos(de));
-  const double g = dt + (std::sin(de) - de) / n;
-  return {f * s[0] + g * s[3], f * s[1] + g * s[4], f * s[2] + g * s[5]};
-}
-
 // A theory's position at jd (km) in AU.
 std::array<double, 3> au(const Vec3& km) { return {km[0] / kAu, km[1] / kAu, km[2] / kAu}; }
 
@@ -87,7 +63,7 @@ Eigen::MatrixXd two_body_partials(const Vector6& s, int b, const std::vector<dou
     minus[static_cast<std::size_t>(p)] -= delta;
     for (std::size_t k = 0; k < dates.size(); ++k) {
       const double dt = dates[k] - kJ2000;
-      const auto hi = kepler_position(plus, mu, dt), lo = kepler_position(minus, mu, dt);
+      const auto hi = two_body_position(plus, mu, dt), lo = two_body_position(minus, mu, dt);
       for (std::size_t c = 0; c < 3; ++c)
         j(static_cast<Eigen::Index>(3 * k + c), p) = (hi[c] - lo[c]) / (2.0 * delta);
     }
@@ -96,6 +72,29 @@ Eigen::MatrixXd two_body_partials(const Vector6& s, int b, const std::vector<dou
 }
 
 }  // namespace
+
+// The f and g functions of the eccentric anomaly's change.
+std::array<double, 3> two_body_position(const std::array<double, 6>& s, double mu, double dt) {
+  const double r0 = std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
+  const double v2 = s[3] * s[3] + s[4] * s[4] + s[5] * s[5];
+  const double a = 1.0 / (2.0 / r0 - v2 / mu);
+  const double n = std::sqrt(mu / (a * a * a));
+  const double sigma = (s[0] * s[3] + s[1] * s[4] + s[2] * s[5]) / std::sqrt(mu * a);  // e sin E0
+  const double c0 = 1.0 - r0 / a;                                                       // e cos E0
+  // n dt = dE - c0 sin dE + sigma (1 - cos dE), by Newton's method from dE = n dt.
+  const double m = n * dt;
+  double de = m;
+  for (int k = 0; k < 50; ++k) {
+    const double f = de - c0 * std::sin(de) + sigma * (1.0 - std::cos(de)) - m;
+    const double df = 1.0 - c0 * std::cos(de) + sigma * std::sin(de);
+    const double step = f / df;
+    de -= step;
+    if (std::fabs(step) < 1e-15) break;
+  }
+  const double f = 1.0 - a / r0 * (1.0 - std::cos(de));
+  const double g = dt + (std::sin(de) - de) / n;
+  return {f * s[0] + g * s[3], f * s[1] + g * s[4], f * s[2] + g * s[5]};
+}
 
 std::vector<double> fit_dates(double first, double last, double step) {
   const auto intervals = static_cast<std::size_t>(std::max(1.0, std::ceil((last - first) / step)));

@@ -17,6 +17,11 @@
 
 namespace celkit::ephgen {
 
+/// Position (AU) after `dt` days of two-body motion from the state `s` (position, AU; velocity,
+/// AU/day) about a centre of parameter `mu` (AU^3/day^2). Meant for ellipses (negative energy);
+/// any dt, forward or back.
+std::array<double, 3> two_body_position(const std::array<double, 6>& s, double mu, double dt);
+
 /// Julian date of J2000, the epoch of the fitted state.
 inline constexpr double kJ2000 = 2451545.0;
 

@@ -43,7 +43,9 @@ struct Trajectory::Stepper {
 
 Trajectory::Trajectory(const State& state, double epoch, double first, double tolerance_scale)
     : stepper_(std::make_unique<Stepper>(Stepper{
-          Dense(kAbsoluteTolerance * tolerance_scale, kRelativeTolerance * tolerance_scale), first, first, false,
+          Dense(kAbsoluteTolerance * tolerance_scale, kRelativeTolerance * tolerance_scale, 1.0, 1.0, 0.0,
+                true),
+          first, first, false,
           extended(state)})) {
   auto& dense = stepper_->dense;
   if (first != epoch) {
