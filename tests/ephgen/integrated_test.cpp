@@ -130,10 +130,20 @@ eg::Vec3 theory_heliocentric(std::int32_t code, double jd) {
   return {se.emb[0] - se.sun[0], se.emb[1] - se.sun[1], se.emb[2] - se.sun[2]};
 }
 
-TEST_F(IntegratedFile, StaysWithinTheTheoriesErrors) {
+// (One test with the titles: each test writes its own file, which takes some seconds.)
+TEST_F(IntegratedFile, NamesItsModelAndStaysWithinTheTheoriesErrors) {
   ASSERT_EQ(run_.status, 0) << run_.err;
   in_fresh_process_showing("departures.txt", [](std::ofstream& out) {
     stcomx.kmflag = 1;
+    double result[6];
+    pleph(0.0, 1, 2, result);  // loads the header
+    const std::string titles(&chrhdr.ttl[0][0], 252);
+    EXPECT_EQ(titles.substr(0, 84).find("ephgen (celkit): N-body integration"), 0u) << titles.substr(0, 84);
+    for (const char* word : {"Sun", "Mercury-Neptune", "EMB", "Pluto", "Newton", "1PN", "Moon98", "Nut80"})
+      EXPECT_NE(titles.substr(84, 84).find(word), std::string::npos) << word;
+    EXPECT_EQ(ephhdr.ss[0], kFirst);
+    EXPECT_EQ(ephhdr.ss[1], kLast);
+
     std::mt19937_64 random(20261216);
     std::uniform_real_distribution<double> within(kFirst, kLast);
     std::array<Lbr, std::size(kTable)> worst{};
@@ -170,20 +180,6 @@ TEST_F(IntegratedFile, StaysWithinTheTheoriesErrors) {
     }
     EXPECT_LT(moon, 1e-3) << "km";
     EXPECT_LT(nutation, 1e-10) << "rad";
-  });
-}
-
-TEST_F(IntegratedFile, TitlesNameTheModel) {
-  ASSERT_EQ(run_.status, 0) << run_.err;
-  in_fresh_process([] {
-    double result[6];
-    pleph(0.0, 1, 2, result);  // loads the header
-    const std::string titles(&chrhdr.ttl[0][0], 252);
-    EXPECT_EQ(titles.substr(0, 84).find("ephgen (celkit): N-body integration"), 0u) << titles.substr(0, 84);
-    for (const char* word : {"Sun", "Mercury-Neptune", "EMB", "Pluto", "Newton", "1PN", "Moon98", "Nut80"})
-      EXPECT_NE(titles.substr(84, 84).find(word), std::string::npos) << word;
-    EXPECT_EQ(ephhdr.ss[0], kFirst);
-    EXPECT_EQ(ephhdr.ss[1], kLast);
   });
 }
 

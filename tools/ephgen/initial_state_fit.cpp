@@ -12,13 +12,12 @@ namespace {
 
 constexpr int kPluto = 9;
 constexpr double kMetreInAu = 1e-3 / kAu;
-// The fit's schedule: integrations at 1000 times the file's tolerance while an iteration moves
-// a body by more than 20 km RMS; done when one at the file's tolerance moves none by more than
-// 50 m (the integration's own error over a century is of that order, the theories' errors are
-// hundreds of kilometres and more).
-constexpr double kCoarse = 1e3;
+// The fit's schedule: coarse integrations while an iteration moves a body by more than 20 km
+// RMS; done when one as fine as the file's moves none by more than 5 km. Each iteration shrinks
+// the change some 40 to 140 times (measured), so the state is then within some 0.1 km of the
+// least-squares solution; the theories' errors are hundreds of kilometres and more.
 constexpr double kCoarseUntil = 20.0;  // km
-constexpr double kConverged = 0.05;    // km
+constexpr double kConverged = 5.0;     // km
 constexpr int kMostIterations = 12;
 
 using Vector6 = std::array<double, 6>;
@@ -113,9 +112,9 @@ Targets targets_at(double jd) {
   return t;
 }
 
-std::vector<Targets> model_positions(const State& at_j2000, const std::vector<double>& dates, double tolerance_scale) {
+std::vector<Targets> model_positions(const State& at_j2000, const std::vector<double>& dates, bool coarse) {
   std::vector<Targets> out(dates.size());
-  Trajectory path(at_j2000, 0.0, dates.front() - kJ2000, tolerance_scale);
+  Trajectory path(at_j2000, 0.0, dates.front() - kJ2000, coarse ? Trajectory::coarse : Trajectory::fine);
   for (std::size_t k = 0; k < dates.size(); ++k) {
     const State x = path.at(dates[k] - kJ2000);
     for (std::size_t b = 1; b < kBodies; ++b)
@@ -143,7 +142,7 @@ FittedStart fit_initial_state(const std::vector<double>& dates, const std::funct
   for (fit.iterations = 1;; ++fit.iterations) {
     // Far from the solution a coarse integration shows the way as well and sooner.
     const bool coarse = fit.iterations == 1 || fit.last_change > kCoarseUntil;
-    const std::vector<Targets> model = model_positions(barycentric(state), dates, coarse ? kCoarse : 1.0);
+    const std::vector<Targets> model = model_positions(barycentric(state), dates, coarse);
     fit.last_change = 0.0;
     for (std::size_t b = 0; b < kBodies - 1; ++b) {
       Eigen::VectorXd residual(rows);

@@ -39,19 +39,18 @@ struct FittedStart {
   State at_j2000;       // the barycentric state of the model at J2000
   int iterations = 0;   // integrations run
   double last_change = 0.0;  // the last iteration's largest RMS change of a body's positions, km
-  std::array<double, kBodies - 1> rms{};  // the last iteration's RMS residual per body, km
 };
 
 /// Fits the state at J2000 to the theories at `dates` (JD, increasing). Stops when an
-/// iteration moves no body's fitted positions by more than 50 m RMS, or after 12 iterations.
+/// iteration integrated as finely as the file moves no body's fitted positions by more than
+/// 5 km RMS, or after 12 iterations.
 /// `progress` (if set) is called after each iteration with its number.
 FittedStart fit_initial_state(const std::vector<double>& dates, const std::function<void(int)>& progress = {});
 
 /// The model's positions at `dates` (JD, increasing) from a state at J2000, as the fit compares
-/// them with the targets (heliocentric for 1 to 8, barycentric for Pluto), AU; the integrator's
-/// tolerances times `tolerance_scale`.
-std::vector<Targets> model_positions(const State& at_j2000, const std::vector<double>& dates,
-                                     double tolerance_scale = 1.0);
+/// them with the targets (heliocentric for 1 to 8, barycentric for Pluto), AU; integrated as the
+/// file is, or coarsely (see Trajectory).
+std::vector<Targets> model_positions(const State& at_j2000, const std::vector<double>& dates, bool coarse = false);
 
 }  // namespace celkit::ephgen
 

@@ -63,9 +63,8 @@ inline constexpr double kLightSquared = kLightAuPerDay * kLightAuPerDay;
 using State = std::array<double, 6 * kBodies>;
 
 /// The derivative of `x` under the model: velocities and accelerations, into `rate`. The
-/// integrator carries its state in extended precision (in double its rounding builds up to a
-/// kilometre over a century for Mercury), hence the second form; it evaluates the forces in
-/// double, which is enough.
+/// integrator carries its state in extended precision for the file (trajectory.h), hence the
+/// second form; it evaluates the forces in double, which is enough.
 void motion(const State& x, State& rate);
 using ExtendedState = std::array<long double, 6 * kBodies>;
 void motion(const ExtendedState& x, ExtendedState& rate);

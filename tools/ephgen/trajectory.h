@@ -11,17 +11,23 @@
 
 namespace celkit::ephgen {
 
-/// The integrator's relative tolerance per step; with the absolute tolerance below it keeps
-/// the integration error of the default century far below a metre (measured: README).
+/// The integrator's tolerances per step: relative and absolute (AU, AU/day). With them the
+/// default century changes by at most 2.5 m when they are halved (README).
 inline constexpr double kRelativeTolerance = 1e-15;
 inline constexpr double kAbsoluteTolerance = 1e-17;
 
 class Trajectory {
  public:
+  /// fine: the file's integration, the state in extended precision (in double the rounding
+  /// of the steps builds up to a kilometre for Mercury over a century); coarse: in double at
+  /// 100 times the tolerances, some five times quicker, for the fit's first iterations.
+  enum Precision { fine, coarse };
+
   /// Starts from `state` at `epoch` and integrates to `first` (either direction); dates are
   /// days from J2000 (JD 2451545.0, TDB). `tolerance_scale` multiplies both tolerances (1 for
   /// the file; smaller to measure the integration error).
-  Trajectory(const State& state, double epoch, double first, double tolerance_scale = 1.0);
+  Trajectory(const State& state, double epoch, double first, Precision precision = fine,
+             double tolerance_scale = 1.0);
   ~Trajectory();
   Trajectory(const Trajectory&) = delete;
   Trajectory& operator=(const Trajectory&) = delete;
@@ -33,6 +39,8 @@ class Trajectory {
 
  private:
   struct Stepper;
+  template <typename Real>
+  struct Run;
   std::unique_ptr<Stepper> stepper_;
 };
 
