@@ -80,18 +80,21 @@ std::array<double, 3> two_body_position(const std::array<double, 6>& s, double m
   const double n = std::sqrt(mu / (a * a * a));
   const double sigma = (s[0] * s[3] + s[1] * s[4] + s[2] * s[5]) / std::sqrt(mu * a);  // e sin E0
   const double c0 = 1.0 - r0 / a;                                                       // e cos E0
-  // n dt = dE - c0 sin dE + sigma (1 - cos dE), by Newton's method from dE = n dt.
+  // n dt = dE - c0 sin dE + sigma (1 - cos dE), solved for the part of dE beyond whole turns
+  // (a century is hundreds of Mercury's) by Newton's method.
+  constexpr double kTurn = 6.283185307179586;
   const double m = n * dt;
-  double de = m;
+  const double reduced = m - kTurn * std::round(m / kTurn);
+  double de = reduced;
   for (int k = 0; k < 50; ++k) {
-    const double f = de - c0 * std::sin(de) + sigma * (1.0 - std::cos(de)) - m;
+    const double f = de - c0 * std::sin(de) + sigma * (1.0 - std::cos(de)) - reduced;
     const double df = 1.0 - c0 * std::cos(de) + sigma * std::sin(de);
     const double step = f / df;
     de -= step;
     if (std::fabs(step) < 1e-15) break;
   }
   const double f = 1.0 - a / r0 * (1.0 - std::cos(de));
-  const double g = dt + (std::sin(de) - de) / n;
+  const double g = (reduced - de + std::sin(de)) / n;
   return {f * s[0] + g * s[3], f * s[1] + g * s[4], f * s[2] + g * s[5]};
 }
 
