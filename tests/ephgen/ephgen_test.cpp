@@ -1,5 +1,6 @@
-// ephgen: the files it writes, read back by the ephemeris reader and compared with the theories
-// they were fitted to; its header constants; its command line.
+// ephgen: the files it writes with --theories, read back by the ephemeris reader and compared
+// with the theories they were fitted to; its header constants; its command line. (The
+// integrated files: integrated_test.cpp.)
 
 #include <gtest/gtest.h>
 #include <pty.h>
@@ -7,7 +8,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -55,10 +58,12 @@ Outcome ephgen(const std::vector<std::string>& args) {
   return run;
 }
 
-// Runs ephgen with `args`, standard error on a pseudo-terminal; returns what it wrote there.
+// Runs ephgen with `args`, standard error on a pseudo-terminal; returns what it wrote there, or
+// status -2 when no pseudo-terminal can be opened (a container without /dev/pts).
 Outcome ephgen_on_terminal(const std::vector<std::string>& args) {
   int master = -1;
   const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+  if (pid < 0) return {-2, "", std::string("forkpty: ") + std::strerror(errno)};
   if (pid == 0) {
     // Standard output away from the terminal, as when it is redirected; only stderr is one.
     std::FILE* out = std::freopen("/dev/null", "w", stdout);
@@ -233,12 +238,12 @@ void check_against_theories(double first, double last, int count, const std::str
 
 // ---------------------------------------------------------------------------------------------
 
-// A short file: four records from 0h before the start date.
+// A short file from the theories: four records from 0h before the start date.
 class ShortFile : public InTempDir {
  protected:
   void SetUp() override {
     InTempDir::SetUp();
-    run_ = ephgen({"--start", "2451540.2", "--end", "2451640", "--output", "QOREPH"});
+    run_ = ephgen({"--start", "2451540.2", "--end", "2451640", "--output", "QOREPH", "--theories"});
   }
   static constexpr double kFirst = 2451539.5;            // 0h before 2451540.2
   static constexpr double kLast = kFirst + 4 * 32.0;     // 100.5 days need four records
@@ -330,11 +335,12 @@ TEST_F(ShortFile, CarriesTheConstantsAndTitles) {
   });
 }
 
-// The default file: 1950 to 2050, written in the current directory under the fixed name.
+// The default span, 1950 to 2050, from the theories, written in the current directory under
+// the fixed name.
 class DefaultFile : public InTempDir {};
 
 TEST_F(DefaultFile, CoversTheCenturyAndFollowsTheTheories) {
-  const Outcome run = ephgen({});
+  const Outcome run = ephgen({"--theories"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   // 1950-01-01 0h, and 1142 records of 32 days reach 2050-01-20, beyond 2050-01-01.
@@ -351,8 +357,9 @@ TEST_F(CommandLine, HelpSaysHowToUseIt) {
     const Outcome run = ephgen({option});
     EXPECT_EQ(run.status, 0) << option;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out.rfind("usage: ephgen [--start JD] [--end JD] [--output FILE]\n", 0), 0u) << run.out;
-    for (const char* word : {"--start JD", "--end JD", "--output FILE", "2433282.5", "2469807.5", "QOREPH"})
+    EXPECT_EQ(run.out.rfind("usage: ephgen [--start JD] [--end JD] [--output FILE] [--theories]\n", 0), 0u) << run.out;
+    for (const char* word : {"--start JD", "--end JD", "--output FILE", "--theories", "2433282.5", "2469807.5",
+                             "QOREPH", "post-Newtonian"})
       EXPECT_NE(run.out.find(word), std::string::npos) << word;
   }
   EXPECT_FALSE(std::filesystem::exists("QOREPH")) << "help writes no file";
@@ -384,7 +391,7 @@ TEST_F(CommandLine, BadArgumentsGiveUsageAndStatusTwo) {
     EXPECT_EQ(run.status, 2) << c.message;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, std::string("ephgen: ") + c.message +
-                           "\nusage: ephgen [--start JD] [--end JD] [--output FILE]\n"
+                           "\nusage: ephgen [--start JD] [--end JD] [--output FILE] [--theories]\n"
                            "Try 'ephgen --help' for more information.\n");
   }
   EXPECT_TRUE(std::filesystem::is_empty(".")) << "no file written";
@@ -399,8 +406,8 @@ TEST_F(CommandLine, OptionsWithEqualsAndAnotherOutputName) {
 }
 
 TEST_F(CommandLine, WarnsBeyondTheTheoriesRanges) {
-  // 1797: before both the Earth theory's and Pluto's ranges.
-  const Outcome run = ephgen({"--start", "2378000.5", "--end", "2378010.5"});
+  // 1797: before both the Earth theory's and Pluto's ranges (from the theories, which is quick).
+  const Outcome run = ephgen({"--start", "2378000.5", "--end", "2378010.5", "--theories"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err,
             "ephgen: warning: the Earth theory is meant for 1900 to 2100 (JD 2415020 to 2488070)\n"
@@ -423,10 +430,23 @@ TEST_F(CommandLine, UnwritableOutputFailsAndLeavesNothing) {
 }
 
 TEST_F(CommandLine, ShowsProgressOnATerminal) {
-  const Outcome run = ephgen_on_terminal({"--start", "2451545", "--end", "2451600"});
-  EXPECT_EQ(run.status, 0);
+  const Outcome theories = ephgen_on_terminal({"--start", "2451545", "--end", "2451600", "--theories"});
+  if (theories.status == -2) GTEST_SKIP() << "no pseudo-terminal can be opened here (" << theories.err << ")";
+  EXPECT_EQ(theories.status, 0);
   // 55.5 days from 0h before the start: two records; the terminal turns "\n" into "\r\n".
-  EXPECT_EQ(run.err, "\rephgen: record 2 of 2\r\nephgen: wrote QOREPH, JD 2451544.5 to 2451608.5, 2 records\r\n");
+  const std::string records = "\rephgen: record 2 of 2\r\nephgen: wrote QOREPH, JD 2451544.5 to 2451608.5, 2 records\r\n";
+  EXPECT_EQ(theories.err, records);
+
+  // Integrated: first the fit's iterations, rewritten in place, on a line of their own.
+  const Outcome integrated = ephgen_on_terminal({"--start", "2451545", "--end", "2451600"});
+  EXPECT_EQ(integrated.status, 0);
+  const std::string fit = "\rephgen: fitting the initial state, iteration ";
+  ASSERT_EQ(integrated.err.rfind(fit + "1\r", 0), 0u) << integrated.err;
+  const std::size_t end_of_fit = integrated.err.find("\r\n");
+  ASSERT_NE(end_of_fit, std::string::npos) << integrated.err;
+  EXPECT_EQ(integrated.err.substr(end_of_fit + 2), records);
+  for (std::size_t at = 0, n = 1; at < end_of_fit; at = integrated.err.find('\r', at + 1), ++n)
+    EXPECT_EQ(integrated.err.substr(at, fit.size() + std::to_string(n).size()), fit + std::to_string(n));
 }
 
 }  // namespace

@@ -29,6 +29,32 @@ class ChebyshevFit {
   std::vector<double> weights_;  // row j: (2 - [j == 0]) / n * T_j(x_k), k = 0 .. n - 1
 };
 
+/// A Chebyshev series of n terms fitted by weighted least squares to a function's values and
+/// derivatives at `samples` points x_k = cos(pi k / (samples - 1)) (from 1 to -1, the ends
+/// included), the derivatives' residuals weighted by `rate_weight`. For an integrated orbit,
+/// whose rates are known as well as its positions: the derivative of the series then follows
+/// the rates far better than that of an interpolant of the positions alone, whose rate errors
+/// pile up at the ends of the interval, at some cost in position.
+class RateFit {
+ public:
+  /// n terms (n >= 1), samples >= n points, rate_weight > 0.
+  RateFit(int n, int samples, double rate_weight);
+
+  int size() const { return n_; }
+  int samples() const { return samples_; }
+  /// Point k (0 to samples - 1).
+  double node(int k) const { return nodes_[static_cast<std::size_t>(k)]; }
+
+  /// The n coefficients from the values and the derivatives d/dx at the points.
+  void coefficients(std::span<const double> values, std::span<const double> rates, std::span<double> out) const;
+
+ private:
+  int n_;
+  int samples_;
+  std::vector<double> nodes_;
+  std::vector<double> solve_;  // row j: the weights of the values, then of the rates, in coefficient j
+};
+
 /// Sum of c[j] T_j(x) (Clenshaw's recurrence).
 double chebyshev_sum(std::span<const double> c, double x);
 

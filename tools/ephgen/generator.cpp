@@ -5,9 +5,13 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 #include "chebyshev_fit.h"
+#include "initial_state_fit.h"
+#include "solar_system.h"
 #include "theories.h"
+#include "trajectory.h"
 
 namespace celkit::ephgen {
 
@@ -40,30 +44,72 @@ constexpr int kEmb = 3;
 constexpr int kMoon = 10;
 constexpr int kNutations = 12;
 
-// The Gaussian gravitational constant: the Sun's GM is its square, in AU^3/day^2.
-constexpr double kGaussK = 0.01720209895;
-constexpr double kGms = kGaussK * kGaussK;
-
-// IAU 2009 system: the Sun's mass over each planet's (planetary systems with their
-// satellites; Pluto's with Charon) and over the Earth's.
-constexpr double kSunOverMercury = 6.0236e6;
-constexpr double kSunOverVenus = 4.08523719e5;
-constexpr double kSunOverEarth = 332946.0487;
-constexpr double kSunOverMars = 3.09870359e6;
-constexpr double kSunOverJupiter = 1.047348644e3;
-constexpr double kSunOverSaturn = 3.4979018e3;
-constexpr double kSunOverUranus = 2.290298e4;
-constexpr double kSunOverNeptune = 1.941226e4;
-constexpr double kSunOverPluto = 1.36566e8;
-
 // The record's blocks evaluated at one offset (days from the record's start).
 using Values = std::array<Vec3, 2>;
+
+// Offset (days from the record's start) of node k of sub-interval s (of nsub).
+template <typename Fit>
+double node_offset(const Fit& fit, int nsub, int s, int k) {
+  return (s + 0.5 * (fit.node(k) + 1.0)) * (kRecordDays / nsub);
+}
+
+// The integrated bodies' series: least squares on positions and velocities at twice as many
+// points as terms, the velocities weighted, so that the series' rates follow the integration's
+// (what an integration started from the file inherits) far closer than an interpolant's:
+// Mercury's to 2.5e-6 m/s instead of 1.2e-5 m/s, its positions to 8 cm (measured).
+constexpr int kSamplesPerTerm = 2;
+constexpr double kRateWeight = 30.0;
+
+// The integrated Sun and planets at the nodes of every record in turn: one pass forward
+// through the span, the integrator's dense output taken at the sorted nodes of all blocks.
+class IntegratedBodies {
+ public:
+  IntegratedBodies(const State& at_j2000, double first, const std::vector<double>& offsets)
+      : path_(at_j2000, 0.0, first - kJ2000), offsets_(offsets), states_(offsets.size()) {}
+
+  // Integrates through the record that starts at jd0.
+  void advance(double jd0) {
+    for (std::size_t j = 0; j < offsets_.size(); ++j) {
+      const State x = path_.at((jd0 - kJ2000) + offsets_[j]);
+      for (std::size_t b = 0; b < kBodies; ++b)
+        for (std::size_t c = 0; c < 3; ++c) {
+          states_[j][b][0][c] = x[6 * b + c] * kAu;
+          states_[j][b][1][c] = x[6 * b + 3 + c] * kAu;
+        }
+    }
+  }
+
+  // Body b's position (km) and velocity (km/day) at node offset u of the current record.
+  const Values& at(std::size_t b, double u) const {
+    const auto j = static_cast<std::size_t>(std::lower_bound(offsets_.begin(), offsets_.end(), u) - offsets_.begin());
+    return states_[j][b];
+  }
+
+ private:
+  Trajectory path_;
+  std::vector<double> offsets_;
+  std::vector<std::array<Values, kBodies>> states_;
+};
 
 class RecordFitter {
  public:
   explicit RecordFitter(const ew::Blocks& blocks) : record_(blocks) {}
 
-  // Fills the record that starts at jd0 (a date ending in .5, exactly represented).
+  // The node offsets of the Sun and the planets, sorted, each once.
+  std::vector<double> body_offsets() {
+    std::vector<double> offsets;
+    for (int b : {1, 2, 3, 4, 5, 6, 7, 8, 9, kSun}) {
+      const auto [n, nsub] = kShape[static_cast<std::size_t>(b - 1)];
+      for (int s = 0; s < nsub; ++s)
+        for (int k = 0; k < rate_fit_of(n).samples(); ++k) offsets.push_back(node_offset(rate_fit_of(n), nsub, s, k));
+    }
+    std::sort(offsets.begin(), offsets.end());
+    offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+    return offsets;
+  }
+
+  // Fills the record that starts at jd0 (a date ending in .5, exactly represented) from the
+  // theories.
   const ew::Record& fill(double jd0) {
     fit({kEmb, kSun}, [&](double u) {
       const SunAndEmb se = sun_and_emb(jd0, u);
@@ -76,19 +122,62 @@ class RecordFitter {
         return Values{block_value(planet, jd0, u, fitted(kSun, u))};
       });
     }
+    fill_moon_and_nutations(jd0);
+    return record_;
+  }
+
+  // Fills the record that starts at jd0 from the integration, advanced to it.
+  const ew::Record& fill(double jd0, IntegratedBodies& bodies) {
+    bodies.advance(jd0);
+    for (int b : {1, 2, 3, 4, 5, 6, 7, 8, 9, kSun})
+      fit_with_rates(b, [&](double u) { return bodies.at(b == kSun ? 0 : static_cast<std::size_t>(b), u); });
+    fill_moon_and_nutations(jd0);
+    return record_;
+  }
+
+ private:
+  void fill_moon_and_nutations(double jd0) {
     fit({kMoon}, [&](double u) { return Values{moon_geocentric(jd0, u)}; });
     fit({kNutations}, [&](double u) {
       const auto n = nutation(jd0, u);
       return Values{Vec3{n[0], n[1], 0.0}};
     });
-    return record_;
   }
 
- private:
   const ChebyshevFit& fit_of(int n) {
     auto& slot = fits_[static_cast<std::size_t>(n)];
     if (!slot) slot.emplace(n);
     return *slot;
+  }
+
+  const RateFit& rate_fit_of(int n) {
+    auto& slot = rate_fits_[static_cast<std::size_t>(n)];
+    if (!slot) slot.emplace(n, kSamplesPerTerm * n, kRateWeight);
+    return *slot;
+  }
+
+  // Fits block b over each of its sub-intervals; state(u) gives its position and rate per
+  // day at offset u.
+  template <typename F>
+  void fit_with_rates(int b, F&& state) {
+    const auto [n, nsub] = kShape[static_cast<std::size_t>(b - 1)];
+    const RateFit& series = rate_fit_of(n);
+    const double half_length = 0.5 * kRecordDays / nsub;  // days per unit of x
+    // values[c][k], rates[c][k]: component c at point k, rates per unit of x.
+    std::array<std::array<double, 36>, 3> values{}, rates{};
+    const auto m = static_cast<std::size_t>(series.samples());
+    for (int s = 0; s < nsub; ++s) {
+      for (std::size_t k = 0; k < m; ++k) {
+        const Values& v = state(node_offset(series, nsub, s, static_cast<int>(k)));
+        for (std::size_t c = 0; c < 3; ++c) {
+          values[c][k] = v[0][c];
+          rates[c][k] = v[1][c] * half_length;
+        }
+      }
+      for (std::size_t c = 0; c < 3; ++c)
+        series.coefficients(std::span<const double>(values[c]).first(m), std::span<const double>(rates[c]).first(m),
+                            record_.coefficients(b, s + 1, static_cast<int>(c) + 1));
+    }
   }
 
   // Interpolates one block, or two blocks of the same shape sampled together, over each of
@@ -98,12 +187,11 @@ class RecordFitter {
     const int first = *blocks.begin();
     const auto [n, nsub] = kShape[static_cast<std::size_t>(first - 1)];
     const ChebyshevFit& cheb = fit_of(n);
-    const double length = kRecordDays / nsub;
     // samples[i][c][k]: block i's component c at node k.
     std::array<std::array<std::array<double, 18>, 3>, 2> samples{};
     for (int s = 0; s < nsub; ++s) {
       for (int k = 0; k < n; ++k) {
-        const Values v = value((s + 0.5 * (cheb.node(k) + 1.0)) * length);
+        const Values v = value(node_offset(cheb, nsub, s, k));
         for (std::size_t i = 0; i < blocks.size(); ++i)
           for (std::size_t c = 0; c < 3; ++c) samples[i][c][static_cast<std::size_t>(k)] = v[i][c];
       }
@@ -131,6 +219,7 @@ class RecordFitter {
 
   ew::Record record_;
   std::array<std::optional<ChebyshevFit>, 19> fits_;
+  std::array<std::optional<RateFit>, 19> rate_fits_;
 };
 
 std::string jd_text(double jd) {
@@ -150,31 +239,35 @@ Span covering(double start, double end) {
   return span;
 }
 
-ew::Header header(const Span& span) {
+ew::Header header(const Span& span, Source source) {
   ew::Header h;
-  h.titles = {"ephgen (celkit): Chebyshev fit to the analytic theories of ERFA",
-              "Plan94 Mercury-Neptune, Epv00 Earth and Sun, Moon98, Nut80; Pluto: mean elements",
-              "Start JED= " + jd_text(span.first) + "  Final JED= " + jd_text(span.last) + "  Step= 32 days"};
+  const std::string span_line =
+      "Start JED= " + jd_text(span.first) + "  Final JED= " + jd_text(span.last) + "  Step= 32 days";
+  if (source == Source::theories)
+    h.titles = {"ephgen (celkit): Chebyshev fit to the analytic theories of ERFA",
+                "Plan94 Mercury-Neptune, Epv00 Earth and Sun, Moon98, Nut80; Pluto: mean elements", span_line};
+  else
+    h.titles = {"ephgen (celkit): N-body integration, J2000 state fitted to the theories of ERFA",
+                "Sun, Mercury-Neptune (EMB one body), Pluto: Newton + solar 1PN; Moon98, Nut80", span_line};
   h.first = span.first;
   h.last = span.last;
   h.step = kRecordDays;
   h.au = kAu;
   h.emrat = kEmrat;
   h.numde = 0;
-  const double gm_earth = kGms / kSunOverEarth;
   h.constants = {
       {"AU", kAu},
       {"EMRAT", kEmrat},
-      {"GM1", kGms / kSunOverMercury},
-      {"GM2", kGms / kSunOverVenus},
-      {"GM3", gm_earth},
-      {"GMB", gm_earth * (1.0 + kMoonOverEarth)},
-      {"GM4", kGms / kSunOverMars},
-      {"GM5", kGms / kSunOverJupiter},
-      {"GM6", kGms / kSunOverSaturn},
-      {"GM7", kGms / kSunOverUranus},
-      {"GM8", kGms / kSunOverNeptune},
-      {"GM9", kGms / kSunOverPluto},
+      {"GM1", kGm[1]},
+      {"GM2", kGm[2]},
+      {"GM3", kGmEarth},
+      {"GMB", kGmEarthMoon},
+      {"GM4", kGm[4]},
+      {"GM5", kGm[5]},
+      {"GM6", kGm[6]},
+      {"GM7", kGm[7]},
+      {"GM8", kGm[8]},
+      {"GM9", kGm[9]},
       {"GMS", kGms},
       {"START", span.first},
       {"END", span.last},
@@ -183,14 +276,26 @@ ew::Header header(const Span& span) {
   return h;
 }
 
-void generate(const Span& span, const std::string& path,
-              const std::function<void(std::int64_t, std::int64_t)>& progress) {
-  const ew::Header h = header(span);
+FitWindow fit_window(const Span& span) {
+  const double middle = 0.5 * (span.first + span.last);
+  const double half = 0.5 * std::max(span.last - span.first, kShortestFit);
+  return {std::max(middle - half, kFirstUsableDate), std::min(middle + half, kLastUsableDate)};
+}
+
+void generate(const Span& span, Source source, const std::string& path, const Progress& progress) {
+  const ew::Header h = header(span, source);
   ew::Writer writer(path, h);
   RecordFitter fitter(h.blocks);
+  std::optional<IntegratedBodies> bodies;
+  if (source == Source::integration) {
+    const FitWindow window = fit_window(span);
+    const FittedStart start = fit_initial_state(fit_dates(window.first, window.last, kFitStep), progress.fit);
+    bodies.emplace(start.at_j2000, span.first, fitter.body_offsets());
+  }
   for (std::int64_t k = 0; k < span.records; ++k) {
-    writer.append(fitter.fill(span.first + static_cast<double>(k) * kRecordDays));
-    if (progress) progress(k + 1, span.records);
+    const double jd0 = span.first + static_cast<double>(k) * kRecordDays;
+    writer.append(bodies ? fitter.fill(jd0, *bodies) : fitter.fill(jd0));
+    if (progress.records) progress.records(k + 1, span.records);
   }
   writer.close();
 }

@@ -2,7 +2,8 @@
 #define CELKIT_EPHGEN_GENERATOR_H
 
 // The ephemeris file ephgen writes: its span, its header and its data records, each record
-// the Chebyshev interpolants of the theories over 32 days.
+// the Chebyshev interpolants over 32 days of the planets and the Sun (integrated, or straight
+// from the theories), the Moon and the nutations (from their theories).
 
 #include <cstdint>
 #include <functional>
@@ -29,13 +30,34 @@ struct Span {
 };
 Span covering(double start, double end);
 
-/// The header: titles, constants, span, block table.
-celkit::ephem_writer::Header header(const Span& span);
+/// Where the planets and the Sun come from: the model of solar_system.h integrated from a state
+/// fitted to the theories, or the theories themselves.
+enum class Source { integration, theories };
 
-/// Writes the file at `path`; `progress` (if set) is called after each record with the number
-/// of records written and the total. Throws std::runtime_error when the file cannot be written.
-void generate(const Span& span, const std::string& path,
-              const std::function<void(std::int64_t, std::int64_t)>& progress = {});
+/// The header: titles (naming the source), constants, span, block table.
+celkit::ephem_writer::Header header(const Span& span, Source source);
+
+/// The dates the initial state of an integrated file is fitted over: the file's span, widened
+/// about its middle to at least kShortestFit days (a shorter arc leaves the outer planets'
+/// orbits loose), within the usable dates.
+inline constexpr double kShortestFit = 4400.0;
+inline constexpr double kFitStep = 4.0;  // days between fit dates
+struct FitWindow {
+  double first = 0.0;
+  double last = 0.0;
+};
+FitWindow fit_window(const Span& span);
+
+/// What generate tells as it goes: after each iteration of the fit, its number; after each
+/// record, the number of records written and the total.
+struct Progress {
+  std::function<void(int)> fit;
+  std::function<void(std::int64_t, std::int64_t)> records;
+};
+
+/// Writes the file at `path`, telling `progress` (those of its functions that are set). Throws
+/// std::runtime_error when the file cannot be written (found before any integration is done).
+void generate(const Span& span, Source source, const std::string& path, const Progress& progress = {});
 
 }  // namespace celkit::ephgen
 

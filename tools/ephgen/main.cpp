@@ -1,5 +1,7 @@
 // ephgen: writes a binary planetary ephemeris, in the layout that celkit's reader and icbuild
-// read, by Chebyshev interpolation of the analytic theories of the ERFA library.
+// read: by default a numerical integration of the Solar System from a state fitted to the
+// analytic theories of the ERFA library, with --theories those theories themselves; Chebyshev
+// polynomials either way.
 
 #include <unistd.h>
 
@@ -29,18 +31,24 @@ constexpr double kEarthLast = 2488070.0;
 constexpr double kPlutoFirst = 2378496.5;  // 1800-01-01 0h
 constexpr double kPlutoLast = 2470172.5;   // 2051-01-01 0h
 
-constexpr char kUsage[] = "usage: ephgen [--start JD] [--end JD] [--output FILE]\n";
+constexpr char kUsage[] = "usage: ephgen [--start JD] [--end JD] [--output FILE] [--theories]\n";
 
 constexpr char kHelp[] =
     "Writes a binary planetary ephemeris for celkit's reader and icbuild: Chebyshev\n"
-    "polynomials fitted to the analytic theories of the ERFA library (Plan94 for Mercury to\n"
-    "Neptune, Epv00 for the Earth and the Sun, Moon98 for the Moon, the IAU 1980 nutation;\n"
-    "Pluto from its mean elements), on the mean equator and equinox of J2000, in records of\n"
-    "32 days.\n"
+    "polynomials on the mean equator and equinox of J2000, in records of 32 days.\n"
+    "\n"
+    "By default the Sun and the planets are integrated numerically: the Sun, Mercury to\n"
+    "Neptune with the Earth-Moon barycentre as one body, and Pluto, as point masses with the\n"
+    "header's GMs under Newton's law plus the Sun's first post-Newtonian term, from a state at\n"
+    "J2000 fitted by least squares to the analytic theories of the ERFA library (Plan94 for\n"
+    "Mercury to Neptune, Epv00 and Moon98 for the Earth-Moon barycentre; Pluto's barycentric\n"
+    "mean elements) over the file's span, at least 12 years. The Moon (Moon98, about the\n"
+    "integrated barycentre) and the nutations (IAU 1980) come from their theories.\n"
     "\n"
     "  --start JD     first Julian date (TDB) to cover; default 2433282.5 (1950-01-01)\n"
     "  --end JD       last Julian date to cover; default 2469807.5 (2050-01-01)\n"
     "  --output FILE  file to write; default QOREPH in the current directory\n"
+    "  --theories     the Sun and the planets straight from the theories, not integrated\n"
     "  --help         show this help and exit\n"
     "\n"
     "The file begins at 0h on or before the start date and runs in whole records to the end\n"
@@ -66,6 +74,7 @@ struct Options {
   double start = kDefaultStart;
   double end = kDefaultEnd;
   std::string output = "QOREPH";
+  eg::Source source = eg::Source::integration;
 };
 
 Options parse(int argc, char** argv) {
@@ -76,6 +85,10 @@ Options parse(int argc, char** argv) {
       std::fputs(kUsage, stdout);
       std::fputs(kHelp, stdout);
       std::exit(std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1);
+    }
+    if (arg == "--theories") {
+      o.source = eg::Source::theories;
+      continue;
     }
     // --name VALUE or --name=VALUE
     std::string_view name = arg;
@@ -105,9 +118,18 @@ Options parse(int argc, char** argv) {
   return o;
 }
 
-// Progress on a terminal: the record count, rewritten in place.
+// Progress on a terminal: the fit's iterations, then the record count, each rewritten in place.
+bool fit_line_open = false;
+
+void show_fit(int iteration) {
+  std::fprintf(stderr, "\rephgen: fitting the initial state, iteration %d", iteration);
+  fit_line_open = true;
+}
+
 void show_progress(std::int64_t done, std::int64_t total) {
   if (done % 16 != 0 && done != total) return;
+  if (fit_line_open) std::fputc('\n', stderr);  // the record count is the shorter line
+  fit_line_open = false;
   std::fprintf(stderr, "\rephgen: record %lld of %lld", static_cast<long long>(done), static_cast<long long>(total));
   if (done == total) std::fputc('\n', stderr);
 }
@@ -127,8 +149,8 @@ int main(int argc, char** argv) {
   // truncated file and does not spoil one already in place.
   const std::string partial = o.output + ".partial";
   try {
-    if (terminal) eg::generate(span, partial, show_progress);
-    else eg::generate(span, partial);
+    if (terminal) eg::generate(span, o.source, partial, {show_fit, show_progress});
+    else eg::generate(span, o.source, partial);
     if (std::rename(partial.c_str(), o.output.c_str()) != 0)
       throw std::runtime_error("cannot rename " + partial + " to " + o.output + ": " + std::strerror(errno));
   } catch (const std::exception& e) {

@@ -42,16 +42,19 @@ double at(const MeanElement& e, double t) { return e.at_j2000 + e.per_century * 
 }  // namespace
 
 Vec3 planet_heliocentric(int body, double jd1, double jd2) {
-  if (body == 9) return pluto_heliocentric(jd1, jd2);
+  if (body == 9) {
+    const Vec3 pluto = pluto_barycentric(jd1, jd2), sun = sun_barycentric(jd1, jd2);
+    return {pluto[0] - sun[0], pluto[1] - sun[1], pluto[2] - sun[2]};
+  }
   double pv[2][3];
   // The planetary theory's own numbering: 3 is the Earth-Moon barycentre, never asked for here.
   eraPlan94(jd1, jd2, body, pv);
   return km(pv[0]);
 }
 
-Vec3 pluto_heliocentric(double jd1, double jd2) { return heliocentric_from_mean_elements(kPlutoElements, jd1, jd2); }
+Vec3 pluto_barycentric(double jd1, double jd2) { return position_from_mean_elements(kPlutoElements, jd1, jd2); }
 
-Vec3 heliocentric_from_mean_elements(const MeanElements& el, double jd1, double jd2) {
+Vec3 position_from_mean_elements(const MeanElements& el, double jd1, double jd2) {
   const double t = ((jd1 - kJ2000) + jd2) / kDaysPerCentury;
   const double a = at(el.a, t);
   const double e = at(el.e, t);
@@ -117,6 +120,7 @@ Vec3 block_value(int block, double jd1, double jd2, const Vec3& sun) {
       const auto n = nutation(jd1, jd2);
       return {n[0], n[1], 0.0};
     }
+    case 9: return pluto_barycentric(jd1, jd2);
     default: {
       const Vec3 h = planet_heliocentric(block, jd1, jd2);
       return {h[0] + sun[0], h[1] + sun[1], h[2] + sun[2]};

@@ -8,7 +8,9 @@
 //
 //   Mercury to Neptune   ERFA eraPlan94, heliocentric, mean equator and equinox of J2000
 //   Pluto                J2000 mean Keplerian elements with rates per century (1800-2050),
-//                        heliocentric, mean ecliptic and equinox of J2000, turned to the equator
+//                        about the Solar System's barycentre (as they were fitted: read as
+//                        heliocentric they swing with the Sun's wobble), mean ecliptic and
+//                        equinox of J2000, turned to the equator
 //   Earth, Sun           ERFA eraEpv00, heliocentric and barycentric Earth on ICRS axes, turned
 //                        to the mean J2000 axes by the frame bias
 //   Moon                 ERFA eraMoon98, geocentric on GCRS axes, turned likewise
@@ -26,11 +28,12 @@ inline constexpr double kAu = 149597870.7;
 inline constexpr double kMoonOverEarth = 1.23000371e-2;
 inline constexpr double kEmrat = 1.0 / kMoonOverEarth;
 
-/// Heliocentric position of planet `body` (1, 2, 4 to 9 in order from the Sun), km.
+/// Heliocentric position of planet `body` (1, 2, 4 to 9 in order from the Sun), km. Pluto's
+/// is its barycentric ellipse less the Earth theory's barycentric Sun.
 Vec3 planet_heliocentric(int body, double jd1, double jd2);
 
-/// Pluto's heliocentric position from its mean elements, km.
-Vec3 pluto_heliocentric(double jd1, double jd2);
+/// Pluto's barycentric position from its mean elements, km.
+Vec3 pluto_barycentric(double jd1, double jd2);
 
 /// Mean orbital elements on the mean ecliptic and equinox of J2000: the value at J2000 and the
 /// rate per Julian century of the semi-major axis (AU), the eccentricity, the inclination, the
@@ -49,9 +52,9 @@ inline constexpr MeanElements kPlutoElements{{39.48211675, -0.00031596}, {0.2488
                                              {17.14001206, 0.00004818},  {238.92903833, 145.20780515},
                                              {224.06891629, -0.04062942}, {110.30393684, -0.01183482}};
 
-/// Heliocentric position on an ellipse of the mean elements at the date, turned from the ecliptic
-/// to the equator of J2000 by the obliquity 84381.448", km.
-Vec3 heliocentric_from_mean_elements(const MeanElements& elements, double jd1, double jd2);
+/// Position on an ellipse of the mean elements at the date, about the centre the elements refer
+/// to, turned from the ecliptic to the equator of J2000 by the obliquity 84381.448", km.
+Vec3 position_from_mean_elements(const MeanElements& elements, double jd1, double jd2);
 
 /// The Earth from the Earth theory, km.
 struct EarthState {
@@ -84,7 +87,8 @@ std::array<double, 2> nutation(double jd1, double jd2);
 /// The content of one block of the file at a date (what its coefficients are fitted to):
 /// blocks 1, 2, 4 to 9 the barycentric planets, 3 the barycentric Earth-Moon barycentre, 10
 /// the geocentric Moon, 11 the barycentric Sun (km), 12 the two nutation angles (radians; the
-/// third value 0). `sun` is the barycentric Sun at that date, added to the heliocentric planets.
+/// third value 0). `sun` is the barycentric Sun at that date, added to the heliocentric planets
+/// (Mercury to Neptune; Pluto's ellipse is barycentric already).
 Vec3 block_value(int block, double jd1, double jd2, const Vec3& sun);
 
 }  // namespace celkit::ephgen

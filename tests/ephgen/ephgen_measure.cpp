@@ -1,0 +1,301 @@
+// ephgen_measure: the figures the README gives for ephgen's files, measured on a file QOREPH in
+// the current directory (not a test: it prints tables).
+//
+//   ephgen_measure departures FIRST LAST STEP   heliocentric L, B, R of the file less the theories
+//   ephgen_measure independent FIRST LAST STEP  the file against libnova's VSOP87 and Pluto theory
+//   ephgen_measure consistency JD...            icbuild's barycentric output at each date,
+//                                               integrated 10 years both ways, against the file
+//   ephgen_measure pluto A E I NODE PERI M EPOCH   Pluto's ellipse, as barycentric and as
+//                                               heliocentric, against osculating elements
+//                                               (ecliptic J2000, degrees, AU) and libnova; the
+//                                               same table's outer planets against eraPlan94
+
+#include <libnova/libnova.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "celkit/elements.h"
+#include "celkit/precession.h"
+#include "celkit/rotations.h"
+#include "independent_model.h"
+#include "initial_state_fit.h"
+#include "solar_system.h"
+#include "theories.h"
+
+namespace {
+
+using namespace ephgen_test;
+namespace eg = celkit::ephgen;
+using eg::Vec3;
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kArcsecond = kPi / (180.0 * 3600.0);
+constexpr double kObliquity = 84381.448 * kArcsecond;
+
+struct Lbr {
+  double l, b, r;
+};
+Lbr ecliptic(const Vec3& p) {
+  const double y = std::cos(kObliquity) * p[1] + std::sin(kObliquity) * p[2];
+  const double z = -std::sin(kObliquity) * p[1] + std::cos(kObliquity) * p[2];
+  return {std::atan2(y, p[0]), std::atan2(z, std::hypot(p[0], y)), std::sqrt(p[0] * p[0] + y * y + z * z)};
+}
+Vec3 equatorial(double l_deg, double b_deg, double r_au) {
+  const double l = l_deg * kPi / 180.0, b = b_deg * kPi / 180.0, r = r_au * eg::kAu;
+  const double x = r * std::cos(b) * std::cos(l), y = r * std::cos(b) * std::sin(l), z = r * std::sin(b);
+  return {x, std::cos(kObliquity) * y - std::sin(kObliquity) * z, std::sin(kObliquity) * y + std::cos(kObliquity) * z};
+}
+double angle(const Vec3& a, const Vec3& b) {
+  const Vec3 c{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+  return std::atan2(std::hypot(c[0], c[1], c[2]), a[0] * b[0] + a[1] * b[1] + a[2] * b[2]) / kArcsecond;
+}
+double norm(const Vec3& v) { return std::hypot(v[0], v[1], v[2]); }
+
+// RMS and largest of a running series.
+struct Stat {
+  double sum2 = 0.0, max = 0.0;
+  int n = 0;
+  void add(double x) {
+    sum2 += x * x;
+    max = std::max(max, std::fabs(x));
+    ++n;
+  }
+  double rms() const { return n ? std::sqrt(sum2 / n) : 0.0; }
+};
+
+struct Planet {
+  const char* name;
+  std::int32_t code;
+};
+constexpr Planet kPlanets[] = {{"Mercury", 1}, {"Venus", 2},  {"Earth-Moon bary.", 13}, {"Mars", 4},  {"Jupiter", 5},
+                               {"Saturn", 6},  {"Uranus", 7}, {"Neptune", 8},           {"Pluto", 9}};
+
+Vec3 theory_heliocentric(std::int32_t code, double jd) {
+  if (code != 13) return eg::planet_heliocentric(code, jd, 0.0);
+  const eg::SunAndEmb se = eg::sun_and_emb(jd, 0.0);
+  return {se.emb[0] - se.sun[0], se.emb[1] - se.sun[1], se.emb[2] - se.sun[2]};
+}
+
+Vec3 file_heliocentric(std::int32_t code, double jd) {
+  double r[6];
+  pleph(jd, code, 11, r);
+  return {r[0], r[1], r[2]};
+}
+
+void departures(double first, double last, double step) {
+  stcomx.kmflag = 1;
+  std::array<std::array<Stat, 3>, std::size(kPlanets)> s{};
+  for (double jd = first; jd <= last; jd += step)
+    for (std::size_t i = 0; i < std::size(kPlanets); ++i) {
+      const Lbr f = ecliptic(file_heliocentric(kPlanets[i].code, jd));
+      const Lbr t = ecliptic(theory_heliocentric(kPlanets[i].code, jd));
+      s[i][0].add(std::remainder(f.l - t.l, 2.0 * kPi) / kArcsecond);
+      s[i][1].add((f.b - t.b) / kArcsecond);
+      s[i][2].add(f.r - t.r);
+    }
+  std::printf("file less theories, heliocentric, JD %.1f to %.1f every %g days (%d dates)\n", first, last, step,
+              s[0][0].n);
+  std::printf("%-17s %9s %9s %9s %9s %10s %10s\n", "body", "L rms\"", "L max\"", "B rms\"", "B max\"", "R rms km",
+              "R max km");
+  for (std::size_t i = 0; i < std::size(kPlanets); ++i)
+    std::printf("%-17s %9.3f %9.3f %9.3f %9.3f %10.0f %10.0f\n", kPlanets[i].name, s[i][0].rms(), s[i][0].max,
+                s[i][1].rms(), s[i][1].max, s[i][2].rms(), s[i][2].max);
+}
+
+// libnova: VSOP87 for the planets (heliocentric ecliptic J2000), the Earth for the Earth-Moon
+// barycentre (with the Moon theory's share), its own theory for Pluto.
+Vec3 libnova_heliocentric(std::int32_t code, double jd) {
+  ln_helio_posn p{};
+  switch (code) {
+    case 1: ln_get_mercury_helio_coords(jd, &p); break;
+    case 2: ln_get_venus_helio_coords(jd, &p); break;
+    case 13: ln_get_earth_helio_coords(jd, &p); break;
+    case 4: ln_get_mars_helio_coords(jd, &p); break;
+    case 5: ln_get_jupiter_helio_coords(jd, &p); break;
+    case 6: ln_get_saturn_helio_coords(jd, &p); break;
+    case 7: ln_get_uranus_helio_coords(jd, &p); break;
+    case 8: ln_get_neptune_helio_coords(jd, &p); break;
+    default: ln_get_pluto_helio_coords(jd, &p); break;
+  }
+  Vec3 v = equatorial(p.L, p.B, p.R);
+  if (code == 13) {
+    const Vec3 moon = eg::moon_geocentric(jd, 0.0);
+    for (int c = 0; c < 3; ++c) v[static_cast<std::size_t>(c)] += moon[static_cast<std::size_t>(c)] / (1.0 + eg::kEmrat);
+  }
+  return v;
+}
+
+void independent(double first, double last, double step) {
+  stcomx.kmflag = 1;
+  std::array<std::array<Stat, 2>, std::size(kPlanets)> s{};
+  for (double jd = first; jd <= last; jd += step)
+    for (std::size_t i = 0; i < std::size(kPlanets); ++i) {
+      const Vec3 f = file_heliocentric(kPlanets[i].code, jd), n = libnova_heliocentric(kPlanets[i].code, jd);
+      s[i][0].add(angle(f, n));
+      s[i][1].add(norm(f) - norm(n));
+    }
+  std::printf("file against libnova (VSOP87; Pluto its own theory), heliocentric, JD %.1f to %.1f every %g days\n",
+              first, last, step);
+  std::printf("%-17s %10s %10s %10s %10s\n", "body", "angle rms\"", "angle max\"", "R rms km", "R max km");
+  for (std::size_t i = 0; i < std::size(kPlanets); ++i)
+    std::printf("%-17s %10.3f %10.3f %10.0f %10.0f\n", kPlanets[i].name, s[i][0].rms(), s[i][0].max, s[i][1].rms(),
+                s[i][1].max);
+}
+
+// icbuild's output for `jd`, barycentric, the Earth-Moon barycentre, no small bodies: the ten
+// states on its ecliptic axes of date, turned back to the file's equator.
+State icbuild_state(double jd) {
+  char input[200];
+  std::snprintf(input, sizeof input, "%.6f\n12\nT\n(3(1x,e25.16))\n0\n", jd);
+  const std::string command = std::string("printf '") + input + "' | " ICBUILD_PROGRAM;
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string text;
+  char buffer[4096];
+  while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, got);
+  pclose(pipe);
+  std::istringstream in(text);
+  std::string line;
+  std::getline(in, line);  // # k_gauss
+  std::getline(in, line);  // 10
+  State s{};
+  for (std::size_t b = 0; b < kBodies; ++b) {
+    double gm;
+    in >> gm;
+    for (std::size_t c = 0; c < 6; ++c) in >> s[6 * b + c];
+  }
+  const double eps = eps_earth((jd - 2451545.0) / 36525.0);
+  for (std::size_t b = 0; b < kBodies; ++b)
+    for (std::size_t part = 0; part < 2; ++part) {
+      double v[3] = {s[6 * b + 3 * part], s[6 * b + 3 * part + 1], s[6 * b + 3 * part + 2]};
+      rotat1(v, v, eps);
+      for (std::size_t c = 0; c < 3; ++c) s[6 * b + 3 * part + c] = v[c];
+    }
+  return s;
+}
+
+void consistency(const std::vector<double>& dates) {
+  stcomx.kmflag = 0;
+  const Model model = model_from_header();
+  std::printf("icbuild's output integrated 10 years both ways (RKF7(8)), largest distance from the file (km)\n");
+  std::printf("%-12s", "start JD");
+  for (const char* name : kNames) std::printf(" %9.9s", name);
+  std::printf("\n");
+  for (const double jd : dates) {
+    const State start = icbuild_state(jd);
+    // How far icbuild's output (16 digits, turned back) is from the file itself.
+    const State f0 = file_state(jd);
+    double read_off = 0.0;
+    for (std::size_t i = 0; i < start.size(); i += 6)
+      read_off = std::max(read_off, std::hypot(start[i] - f0[i], start[i + 1] - f0[i + 1], start[i + 2] - f0[i + 2]));
+    std::array<double, kBodies> worst{};
+    integrate_both_ways(model, start, jd, 3652.5, 10.0, [&](double t, const State& x) {
+      const State f = file_state(t);
+      for (std::size_t b = 0; b < kBodies; ++b)
+        worst[b] = std::max(worst[b], std::hypot(x[6 * b] - f[6 * b], x[6 * b + 1] - f[6 * b + 1],
+                                                 x[6 * b + 2] - f[6 * b + 2]) * eg::kAu);
+    });
+    std::printf("%-12.1f", jd);
+    for (double w : worst) std::printf(" %9.3f", w);
+    std::printf("   (icbuild vs file at start: %.1e km)\n", read_off * eg::kAu);
+  }
+}
+
+// The published table's mean elements (1800-2050) of the outer planets, to see which centre
+// they describe.
+const std::pair<int, eg::MeanElements> kOuter[] = {
+    {5, {{5.20288700, -0.00011607}, {0.04838624, -0.00013253}, {1.30439695, -0.00183714},
+         {34.39644051, 3034.74612775}, {14.72847983, 0.21252668}, {100.47390909, 0.20469106}}},
+    {6, {{9.53667594, -0.00125060}, {0.05386179, -0.00050991}, {2.48599187, 0.00193609},
+         {49.95424423, 1222.49362201}, {92.59887831, -0.41897216}, {113.66242448, -0.28867794}}},
+    {7, {{19.18916464, -0.00196176}, {0.04725744, -0.00004397}, {0.77263783, -0.00242939},
+         {313.23810451, 428.48202785}, {170.95427630, 0.40805281}, {74.01692503, 0.04240589}}},
+    {8, {{30.06992276, 0.00026291}, {0.00859048, 0.00005105}, {1.77004347, 0.00035372},
+         {-55.12002969, 218.45945325}, {44.96476227, -0.32241464}, {131.78422574, -0.01262724}}},
+};
+
+void pluto(const std::array<double, 6>& el, double epoch) {
+  constexpr double first = 2433282.5, last = 2469807.5;  // 1950 to 2050
+  const double deg = kPi / 180.0;
+  // The osculating elements: heliocentric two-body motion of so distant a body strays from its
+  // true path by a minute of arc within a few years (its heliocentric orbit swings with the
+  // Sun's wobble), so they are compared at their epoch and within a year of it only.
+  const double set[6] = {el[0], el[1], el[2] * deg, el[4] * deg, el[3] * deg, el[5] * deg};
+  double r[3], v[3];
+  pv(set, r, v);
+  rotat1(r, r, kObliquity);
+  rotat1(v, v, kObliquity);
+  const std::array<double, 6> start{r[0], r[1], r[2], v[0], v[1], v[2]};
+  Stat osc_bary, osc_helio, osc_nova;
+  double at_epoch[3] = {0.0, 0.0, 0.0};
+  for (double dt = -365.0; dt <= 365.0; dt += 5.0) {
+    const auto p = eg::two_body_position(start, eg::kGm[0], dt);
+    const Vec3 osculating{p[0] * eg::kAu, p[1] * eg::kAu, p[2] * eg::kAu};
+    const Vec3 ellipse = eg::pluto_barycentric(epoch + dt, 0.0), sun = eg::sun_barycentric(epoch + dt, 0.0);
+    const Vec3 as_barycentric{ellipse[0] - sun[0], ellipse[1] - sun[1], ellipse[2] - sun[2]};
+    const double d[3] = {angle(as_barycentric, osculating), angle(ellipse, osculating),
+                         angle(libnova_heliocentric(9, epoch + dt), osculating)};
+    osc_bary.add(d[0]);
+    osc_helio.add(d[1]);
+    osc_nova.add(d[2]);
+    if (dt == 0.0) std::copy(d, d + 3, at_epoch);
+  }
+  std::printf("Pluto: the osculating elements at JD %.1f (at the epoch; largest within a year of it)\n", epoch);
+  std::printf("  ellipse read as barycentric:  %.2f\"  (%.2f\")\n", at_epoch[0], osc_bary.max);
+  std::printf("  ellipse read as heliocentric: %.2f\"  (%.2f\")\n", at_epoch[1], osc_helio.max);
+  std::printf("  libnova's Pluto:              %.2f\"  (%.2f\")\n", at_epoch[2], osc_nova.max);
+  Stat bary_angle, bary_r, helio_angle, helio_r;
+  for (double jd = first; jd <= last; jd += 10.0) {
+    const Vec3 ellipse = eg::pluto_barycentric(jd, 0.0), sun = eg::sun_barycentric(jd, 0.0);
+    const Vec3 as_barycentric{ellipse[0] - sun[0], ellipse[1] - sun[1], ellipse[2] - sun[2]};
+    const Vec3 nova = libnova_heliocentric(9, jd);
+    bary_angle.add(angle(as_barycentric, nova));
+    bary_r.add(norm(as_barycentric) - norm(nova));
+    helio_angle.add(angle(ellipse, nova));
+    helio_r.add(norm(ellipse) - norm(nova));
+  }
+  std::printf("Pluto's ellipse against libnova's Pluto theory, heliocentric, 1950-2050 every 10 days (rms / max)\n");
+  std::printf("  read as barycentric:  %.2f\" / %.2f\"  R %.0f / %.0f km\n", bary_angle.rms(), bary_angle.max,
+              bary_r.rms(), bary_r.max);
+  std::printf("  read as heliocentric: %.2f\" / %.2f\"  R %.0f / %.0f km\n", helio_angle.rms(), helio_angle.max,
+              helio_r.rms(), helio_r.max);
+  std::printf("The same table's outer planets against eraPlan94 (largest angle, R), 1950-2050\n");
+  for (const auto& [body, elements] : kOuter) {
+    Stat ba, br, ha, hr;
+    for (double jd = first; jd <= last; jd += 10.0) {
+      const Vec3 p = eg::planet_heliocentric(body, jd, 0.0), e = eg::position_from_mean_elements(elements, jd, 0.0);
+      const Vec3 sun = eg::sun_barycentric(jd, 0.0);
+      const Vec3 bary{e[0] - sun[0], e[1] - sun[1], e[2] - sun[2]};
+      ba.add(angle(bary, p));
+      br.add(norm(bary) - norm(p));
+      ha.add(angle(e, p));
+      hr.add(norm(e) - norm(p));
+    }
+    std::printf("  planet %d: as barycentric %.1f\" %.0f km; as heliocentric %.1f\" %.0f km\n", body, ba.max, br.max,
+                ha.max, hr.max);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "";
+  std::vector<double> args;
+  for (int i = 2; i < argc; ++i) args.push_back(std::atof(argv[i]));
+  if (mode == "departures" && args.size() == 3) departures(args[0], args[1], args[2]);
+  else if (mode == "independent" && args.size() == 3) independent(args[0], args[1], args[2]);
+  else if (mode == "consistency" && !args.empty()) consistency(args);
+  else if (mode == "pluto" && args.size() == 7) pluto({args[0], args[1], args[2], args[3], args[4], args[5]}, args[6]);
+  else {
+    std::fputs("usage: ephgen_measure departures|independent FIRST LAST STEP | consistency JD... |"
+               " pluto A E I NODE PERI M EPOCH\n", stderr);
+    return 2;
+  }
+  return 0;
+}

@@ -1,0 +1,167 @@
+#include "initial_state_fit.h"
+
+#include <Eigen/Dense>
+#include <algorithm>
+#include <cmath>
+
+#include "trajectory.h"
+
+namespace celkit::ephgen {
+
+namespace {
+
+constexpr int kPluto = 9;
+constexpr double kMetreInAu = 1e-3 / kAu;
+// The fit's schedule: coarse integrations while an iteration moves a body by more than 20 km
+// RMS; done when one as fine as the file's moves none by more than 5 km. Each iteration shrinks
+// the change some 40 to 140 times (measured), so the state is then within some 0.1 km of the
+// least-squares solution; the theories' errors are hundreds of kilometres and more.
+constexpr double kCoarseUntil = 20.0;  // km
+constexpr double kConverged = 5.0;     // km
+constexpr int kMostIterations = 12;
+
+using Vector6 = std::array<double, 6>;
+
+// A theory's position at jd (km) in AU.
+std::array<double, 3> au(const Vec3& km) { return {km[0] / kAu, km[1] / kAu, km[2] / kAu}; }
+
+// The starting guess: the theories' heliocentric states at J2000, velocities by five-point
+// central differences of their positions.
+std::array<Vector6, kBodies - 1> guess() {
+  constexpr double h = 0.25;  // days
+  const auto heliocentric = [](double jd) {
+    Targets t = targets_at(jd);
+    // Pluto's target is barycentric: take the theory's Sun away.
+    const Vec3 sun = sun_barycentric(jd, 0.0);
+    for (std::size_t c = 0; c < 3; ++c) t[kPluto - 1][c] -= sun[c] / kAu;
+    return t;
+  };
+  const Targets at = heliocentric(kJ2000);
+  const Targets m2 = heliocentric(kJ2000 - 2 * h), m1 = heliocentric(kJ2000 - h), p1 = heliocentric(kJ2000 + h),
+                p2 = heliocentric(kJ2000 + 2 * h);
+  std::array<Vector6, kBodies - 1> out{};
+  for (std::size_t b = 0; b < kBodies - 1; ++b)
+    for (std::size_t c = 0; c < 3; ++c) {
+      out[b][c] = at[b][c];
+      out[b][3 + c] = (m2[b][c] - 8.0 * m1[b][c] + 8.0 * p1[b][c] - p2[b][c]) / (12.0 * h);
+    }
+  return out;
+}
+
+// Body b's partial derivatives of its positions at `dates` by its heliocentric state at J2000,
+// from two-body motion (central differences), rows 3k to 3k + 2 for date k.
+Eigen::MatrixXd two_body_partials(const Vector6& s, int b, const std::vector<double>& dates) {
+  const double mu = kGm[0] + kGm[static_cast<std::size_t>(b)];
+  const double r = std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
+  const double v = std::sqrt(s[3] * s[3] + s[4] * s[4] + s[5] * s[5]);
+  Eigen::MatrixXd j(3 * static_cast<Eigen::Index>(dates.size()), 6);
+  for (int p = 0; p < 6; ++p) {
+    const double delta = 1e-6 * (p < 3 ? r : v);
+    Vector6 plus = s, minus = s;
+    plus[static_cast<std::size_t>(p)] += delta;
+    minus[static_cast<std::size_t>(p)] -= delta;
+    for (std::size_t k = 0; k < dates.size(); ++k) {
+      const double dt = dates[k] - kJ2000;
+      const auto hi = two_body_position(plus, mu, dt), lo = two_body_position(minus, mu, dt);
+      for (std::size_t c = 0; c < 3; ++c)
+        j(static_cast<Eigen::Index>(3 * k + c), p) = (hi[c] - lo[c]) / (2.0 * delta);
+    }
+  }
+  return j;
+}
+
+}  // namespace
+
+// The f and g functions of the eccentric anomaly's change.
+std::array<double, 3> two_body_position(const std::array<double, 6>& s, double mu, double dt) {
+  const double r0 = std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
+  const double v2 = s[3] * s[3] + s[4] * s[4] + s[5] * s[5];
+  const double a = 1.0 / (2.0 / r0 - v2 / mu);
+  const double n = std::sqrt(mu / (a * a * a));
+  const double sigma = (s[0] * s[3] + s[1] * s[4] + s[2] * s[5]) / std::sqrt(mu * a);  // e sin E0
+  const double c0 = 1.0 - r0 / a;                                                       // e cos E0
+  // n dt = dE - c0 sin dE + sigma (1 - cos dE), solved for the part of dE beyond whole turns
+  // (a century is hundreds of Mercury's) by Newton's method.
+  constexpr double kTurn = 6.283185307179586;
+  const double m = n * dt;
+  const double reduced = m - kTurn * std::round(m / kTurn);
+  double de = reduced;
+  for (int k = 0; k < 50; ++k) {
+    const double f = de - c0 * std::sin(de) + sigma * (1.0 - std::cos(de)) - reduced;
+    const double df = 1.0 - c0 * std::cos(de) + sigma * std::sin(de);
+    const double step = f / df;
+    de -= step;
+    if (std::fabs(step) < 1e-15) break;
+  }
+  const double f = 1.0 - a / r0 * (1.0 - std::cos(de));
+  const double g = (reduced - de + std::sin(de)) / n;
+  return {f * s[0] + g * s[3], f * s[1] + g * s[4], f * s[2] + g * s[5]};
+}
+
+std::vector<double> fit_dates(double first, double last, double step) {
+  const auto intervals = static_cast<std::size_t>(std::max(1.0, std::ceil((last - first) / step)));
+  std::vector<double> dates(intervals + 1);
+  for (std::size_t k = 0; k <= intervals; ++k)
+    dates[k] = k == intervals ? last : first + (last - first) * static_cast<double>(k) / static_cast<double>(intervals);
+  return dates;
+}
+
+Targets targets_at(double jd) {
+  Targets t{};
+  for (int b : {1, 2, 4, 5, 6, 7, 8}) t[static_cast<std::size_t>(b - 1)] = au(planet_heliocentric(b, jd, 0.0));
+  const SunAndEmb se = sun_and_emb(jd, 0.0);
+  t[2] = au({se.emb[0] - se.sun[0], se.emb[1] - se.sun[1], se.emb[2] - se.sun[2]});
+  t[kPluto - 1] = au(pluto_barycentric(jd, 0.0));
+  return t;
+}
+
+std::vector<Targets> model_positions(const State& at_j2000, const std::vector<double>& dates, bool coarse) {
+  std::vector<Targets> out(dates.size());
+  Trajectory path(at_j2000, 0.0, dates.front() - kJ2000, coarse ? Trajectory::coarse : Trajectory::fine);
+  for (std::size_t k = 0; k < dates.size(); ++k) {
+    const State x = path.at(dates[k] - kJ2000);
+    for (std::size_t b = 1; b < kBodies; ++b)
+      for (std::size_t c = 0; c < 3; ++c)
+        out[k][b - 1][c] = x[6 * b + c] - (b == kPluto ? 0.0 : x[c]);
+  }
+  return out;
+}
+
+FittedStart fit_initial_state(const std::vector<double>& dates, const std::function<void(int)>& progress) {
+  std::vector<Targets> targets(dates.size());
+  for (std::size_t k = 0; k < dates.size(); ++k) targets[k] = targets_at(dates[k]);
+
+  std::array<Vector6, kBodies - 1> state = guess();
+  // The partials change little as the state is corrected: formed and factorised once.
+  std::vector<Eigen::ColPivHouseholderQR<Eigen::MatrixXd>> solvers;
+  std::vector<Eigen::MatrixXd> partials;
+  for (int b = 1; b < kBodies; ++b) {
+    partials.push_back(two_body_partials(state[static_cast<std::size_t>(b - 1)], b, dates));
+    solvers.emplace_back(partials.back());
+  }
+
+  FittedStart fit;
+  const auto rows = 3 * static_cast<Eigen::Index>(dates.size());
+  for (fit.iterations = 1;; ++fit.iterations) {
+    // Far from the solution a coarse integration shows the way as well and sooner.
+    const bool coarse = fit.iterations == 1 || fit.last_change > kCoarseUntil;
+    const std::vector<Targets> model = model_positions(barycentric(state), dates, coarse);
+    fit.last_change = 0.0;
+    for (std::size_t b = 0; b < kBodies - 1; ++b) {
+      Eigen::VectorXd residual(rows);
+      for (std::size_t k = 0; k < dates.size(); ++k)
+        for (std::size_t c = 0; c < 3; ++c)
+          residual(static_cast<Eigen::Index>(3 * k + c)) = targets[k][b][c] - model[k][b][c];
+      const Eigen::VectorXd step = solvers[b].solve(residual);
+      for (std::size_t p = 0; p < 6; ++p) state[b][p] += step(static_cast<Eigen::Index>(p));
+      const double rms = (partials[b] * step).norm() / std::sqrt(static_cast<double>(dates.size()));
+      fit.last_change = std::max(fit.last_change, rms / kMetreInAu * 1e-3);
+    }
+    if (progress) progress(fit.iterations);
+    if ((!coarse && fit.last_change < kConverged) || fit.iterations == kMostIterations) break;
+  }
+  fit.at_j2000 = barycentric(state);
+  return fit;
+}
+
+}  // namespace celkit::ephgen

@@ -1,0 +1,57 @@
+#ifndef CELKIT_EPHGEN_INITIAL_STATE_FIT_H
+#define CELKIT_EPHGEN_INITIAL_STATE_FIT_H
+
+// The state at J2000 from which the model's integration follows the theories best: the nine
+// bodies' heliocentric positions and velocities (54 parameters) fitted by least squares to the
+// theories' positions at many dates, so that the theories' periodic errors average out.
+//
+// The targets: Mercury to Neptune (the Earth-Moon barycentre as one) heliocentric from the
+// theories of theories.h; Pluto barycentric, as its mean-element ellipse is. Gauss-Newton with
+// each body's partial derivatives from its own two-body motion about the Sun (the other bodies
+// move it little), and the residuals from a full integration of the model at each iteration.
+
+#include <functional>
+#include <vector>
+
+#include "solar_system.h"
+
+namespace celkit::ephgen {
+
+/// Position (AU) after `dt` days of two-body motion from the state `s` (position, AU; velocity,
+/// AU/day) about a centre of parameter `mu` (AU^3/day^2). Meant for ellipses (negative energy);
+/// any dt, forward or back.
+std::array<double, 3> two_body_position(const std::array<double, 6>& s, double mu, double dt);
+
+/// Julian date of J2000, the epoch of the fitted state.
+inline constexpr double kJ2000 = 2451545.0;
+
+/// The dates a fit over `first` to `last` (JD) uses: both ends and evenly between, at most
+/// `step` days apart.
+std::vector<double> fit_dates(double first, double last, double step);
+
+/// The theories' target positions at one date (AU): [b - 1] for body b = 1 to 9 (heliocentric
+/// for 1 to 8, barycentric for Pluto).
+using Targets = std::array<std::array<double, 3>, kBodies - 1>;
+Targets targets_at(double jd);
+
+/// The outcome of a fit.
+struct FittedStart {
+  State at_j2000;       // the barycentric state of the model at J2000
+  int iterations = 0;   // integrations run
+  double last_change = 0.0;  // the last iteration's largest RMS change of a body's positions, km
+};
+
+/// Fits the state at J2000 to the theories at `dates` (JD, increasing). Stops when an
+/// iteration integrated as finely as the file moves no body's fitted positions by more than
+/// 5 km RMS, or after 12 iterations.
+/// `progress` (if set) is called after each iteration with its number.
+FittedStart fit_initial_state(const std::vector<double>& dates, const std::function<void(int)>& progress = {});
+
+/// The model's positions at `dates` (JD, increasing) from a state at J2000, as the fit compares
+/// them with the targets (heliocentric for 1 to 8, barycentric for Pluto), AU; integrated as the
+/// file is, or coarsely (see Trajectory).
+std::vector<Targets> model_positions(const State& at_j2000, const std::vector<double>& dates, bool coarse = false);
+
+}  // namespace celkit::ephgen
+
+#endif

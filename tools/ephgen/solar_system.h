@@ -1,0 +1,79 @@
+#ifndef CELKIT_EPHGEN_SOLAR_SYSTEM_H
+#define CELKIT_EPHGEN_SOLAR_SYSTEM_H
+
+// The dynamical model of the integrated ephemeris: ten point masses (the Sun; Mercury, Venus,
+// the Earth-Moon barycentre as one body, Mars to Neptune; Pluto) with the gravitational
+// parameters of the file's header, pulling each other by Newton's law, and each planet feeling
+// in addition the Sun's first post-Newtonian term
+//
+//   a = GMs / (c^2 r^3) [ (4 GMs / r - v^2) r + 4 (r . v) v ]
+//
+// with r, v the planet's position and velocity relative to the Sun. Units: AU, days, AU^3/day^2.
+
+#include <array>
+
+#include "theories.h"
+
+namespace celkit::ephgen {
+
+/// The Gaussian gravitational constant: the Sun's GM is its square, AU^3/day^2.
+inline constexpr double kGaussK = 0.01720209895;
+inline constexpr double kGms = kGaussK * kGaussK;
+
+/// IAU 2009 system: the Sun's mass over each planet's (planetary systems with their
+/// satellites; Pluto's with Charon) and over the Earth's alone.
+inline constexpr double kSunOverMercury = 6.0236e6;
+inline constexpr double kSunOverVenus = 4.08523719e5;
+inline constexpr double kSunOverEarth = 332946.0487;
+inline constexpr double kSunOverMars = 3.09870359e6;
+inline constexpr double kSunOverJupiter = 1.047348644e3;
+inline constexpr double kSunOverSaturn = 3.4979018e3;
+inline constexpr double kSunOverUranus = 2.290298e4;
+inline constexpr double kSunOverNeptune = 1.941226e4;
+inline constexpr double kSunOverPluto = 1.36566e8;
+
+/// The Earth's GM alone, and the Earth's and the Moon's together (the header's GM3 and GMB).
+inline constexpr double kGmEarth = kGms / kSunOverEarth;
+inline constexpr double kGmEarthMoon = kGmEarth * (1.0 + kMoonOverEarth);
+
+/// The bodies of the model, numbered as the file's blocks: 0 the Sun, 1 Mercury, 2 Venus,
+/// 3 the Earth-Moon barycentre, 4 Mars to 8 Neptune, 9 Pluto.
+inline constexpr int kBodies = 10;
+
+/// Their GMs (the header's GMS, GM1, GM2, GMB, GM4 to GM9), AU^3/day^2.
+inline constexpr std::array<double, kBodies> kGm = {
+    kGms,
+    kGms / kSunOverMercury,
+    kGms / kSunOverVenus,
+    kGmEarthMoon,
+    kGms / kSunOverMars,
+    kGms / kSunOverJupiter,
+    kGms / kSunOverSaturn,
+    kGms / kSunOverUranus,
+    kGms / kSunOverNeptune,
+    kGms / kSunOverPluto,
+};
+
+/// The speed of light in AU/day (299792.458 km/s, the header's AU), and its square.
+inline constexpr double kLightAuPerDay = 299792.458 * 86400.0 / kAu;
+inline constexpr double kLightSquared = kLightAuPerDay * kLightAuPerDay;
+
+/// The state of the model: body b's position (AU) at [6b, 6b + 2] and its velocity (AU/day) at
+/// [6b + 3, 6b + 5], all relative to the same origin.
+using State = std::array<double, 6 * kBodies>;
+
+/// The derivative of `x` under the model: velocities and accelerations, into `rate`. The
+/// integrator carries its state in extended precision for the file (trajectory.h), hence the
+/// second form; it evaluates the forces in double, which is enough.
+void motion(const State& x, State& rate);
+using ExtendedState = std::array<long double, 6 * kBodies>;
+void motion(const ExtendedState& x, ExtendedState& rate);
+
+/// The barycentric state of all ten bodies from the nine heliocentric ones
+/// (`heliocentric[b - 1]` body b's position, AU, and velocity, AU/day): the Sun placed so
+/// that the GM-weighted positions and velocities sum to zero.
+State barycentric(const std::array<std::array<double, 6>, kBodies - 1>& heliocentric);
+
+}  // namespace celkit::ephgen
+
+#endif
