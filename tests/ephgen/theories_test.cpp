@@ -106,19 +106,19 @@ TEST(Theories, MeanElementEllipsesFollowThePlanetaryTheory) {
 namespace {
 
 // Pluto's ellipse is about the barycentre: at the epoch of an osculating orbit of (134340)
-// Pluto (JPL's small-body database as Debian's kstars-data ships it: epoch JD 2454000.5,
+// Pluto (the asteroid list that Debian's kstars-data ships: epoch JD 2454000.5,
 // heliocentric, ecliptic and equinox of J2000) the theory's heliocentric Pluto is 1.45" from it
 // (measured); read as heliocentric, the ellipse is 17.1" away.
 TEST(Theories, PlutosEllipseIsAboutTheBarycentre) {
   constexpr double kDegree = 3.14159265358979323846 / 180.0;
   constexpr double epoch = 2454000.5;
-  const double osculating[6] = {39.4450697257358, 0.250248713478499, 17.089000919562 * kDegree,
+  const double elements[6] = {39.4450697257358, 0.250248713478499, 17.089000919562 * kDegree,
                                 112.5971416774872 * kDegree, 110.3769579554089 * kDegree, 25.24718971218841 * kDegree};
   double r[3], v[3];
-  pv(osculating, r, v);
+  pv(elements, r, v);
   rotat1(r, r, 84381.448 * kArcsecond);
-  const Vec3 jpl{r[0] * eg::kAu, r[1] * eg::kAu, r[2] * eg::kAu};
-  const double off = angle(eg::planet_heliocentric(9, epoch, 0.0), jpl);
+  const Vec3 osculating{r[0] * eg::kAu, r[1] * eg::kAu, r[2] * eg::kAu};
+  const double off = angle(eg::planet_heliocentric(9, epoch, 0.0), osculating);
   std::printf("Pluto against its osculating orbit at JD %.1f: %.2f\"\n", epoch, off);
   EXPECT_LT(off, 3.0);
 }
