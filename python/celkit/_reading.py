@@ -127,7 +127,7 @@ def _read_quickly(text):
     between blanks in plain forms and fit the layout; None for anything else, which
     _read_carefully reads or explains.
 
-    Splitting the whole text at once and converting every field in one pass takes a fifth of
+    Splitting the whole text at once and converting every field in one pass takes a quarter of
     the time of matching field by field, which matters for 100,000 small bodies.
     """
     first, _, rest = text.partition("\n")
