@@ -15,6 +15,10 @@ _NUMBER = r"[+-]?(?:\d+\.?\d*|\.\d+)(?:[EeDd][+-]?\d\d|[+-]\d{3})?|[+-]?(?:NaN|I
 _FIELD = re.compile(_NUMBER)
 _NEXT_FIELD = re.compile(rf"\s*({_NUMBER})")
 _HEAD = re.compile(r"# k_gauss = (.*)")
+# The same numbers with every digit written as 9, without the letterless exponent: the forms
+# in which a run of text between blanks is exactly one field, read as float() reads it.
+_ONE_FIELD = re.compile(r"[+-]?(?:9+\.?9*|\.9+)(?:[EeDd][+-]?99)?|[+-]?(?:NaN|Infinity|Inf)")
+_DIGITS_AS_9 = str.maketrans("0123456789", "9999999999")
 
 _LARGE_BODIES = ("sun", "mercury", "venus", "earth_moon_barycentre", "mars", "jupiter", "saturn",
                  "uranus", "neptune", "pluto")
@@ -101,11 +105,60 @@ def read_initial_conditions(file, earth_moon_barycentre: bool = True) -> Initial
             text = opened.read()
     if isinstance(text, bytes):
         text = text.decode("ascii", errors="replace")
-    lines = text.splitlines()
-    head = _HEAD.fullmatch(lines[0].rstrip()) if lines else None
+    k_gauss, gm, states, small = _read_quickly(text) or _read_carefully(text)
+
+    names = list(_LARGE_BODIES)
+    if not earth_moon_barycentre:
+        names[3] = "earth"
+    names += [str(k) for k in range(1, small + 1)]
+    return InitialConditions(names, gm, states, k_gauss, len(_LARGE_BODIES))
+
+
+def _k_gauss(line):
+    """The constant of the first line, or None when the line is not "# k_gauss = " and a number."""
+    head = _HEAD.fullmatch(line.rstrip())
     if head is None or not _FIELD.fullmatch(head.group(1).strip()):
+        return None
+    return _value(head.group(1).strip())
+
+
+def _read_quickly(text):
+    """k_gauss, GM, states and the number of small bodies of a file whose fields all stand
+    between blanks in plain forms and fit the layout; None for anything else, which
+    _read_carefully reads or explains.
+
+    Splitting the whole text at once and converting every field in one pass takes a quarter of
+    the time of matching field by field, which matters for 100,000 small bodies.
+    """
+    first, _, rest = text.partition("\n")
+    if len(first.splitlines()) > 1 or (k_gauss := _k_gauss(first)) is None:
+        return None
+    shapes = rest.translate(_DIGITS_AS_9).split()
+    large = len(_LARGE_BODIES)
+    before_small = 1 + 7 * large + 1  # the two counts, and GM and state of each large body
+    small, unfitting = divmod(len(shapes) - before_small, 8)
+    if small < 0 or unfitting or not all(_ONE_FIELD.fullmatch(shape) for shape in set(shapes)):
+        return None
+    # Only exponents hold D or d now.
+    fields = rest.replace("D", "E").replace("d", "e").split()
+    values = np.fromiter(map(float, fields), np.float64, len(fields))
+    if values[0] != large or values[before_small - 1] != small:
+        return None
+    large_rows = values[1:before_small - 1].reshape(large, 7)
+    small_rows = values[before_small:].reshape(small, 8)
+    if not (small_rows[:, 6:] == 0).all():
+        return None
+    return (k_gauss, np.concatenate([large_rows[:, 0], np.zeros(small)]),
+            np.concatenate([large_rows[:, 1:], small_rows[:, :6]]), small)
+
+
+def _read_carefully(text):
+    """What _read_quickly gives, read field by field so that touching fields and letterless
+    exponents read, and every fault raises ValueError naming its line."""
+    lines = text.splitlines()
+    k_gauss = _k_gauss(lines[0]) if lines else None
+    if k_gauss is None:
         raise ValueError("line 1: expected '# k_gauss = ' and a number")
-    k_gauss = _value(head.group(1).strip())
 
     values = _Values(lines[1:], first_line=2)
     large = values.count("the number of large bodies")
@@ -122,11 +175,5 @@ def read_initial_conditions(file, earth_moon_barycentre: bool = True) -> Initial
         if mass != [0.0, 0.0]:
             raise ValueError(f"line {line}: expected the lines 0 and 0.0 of a small body")
     values.finish()
-
-    names = list(_LARGE_BODIES)
-    if not earth_moon_barycentre:
-        names[3] = "earth"
-    names += [str(k) for k in range(1, small + 1)]
-    gm += [0.0] * small
-    return InitialConditions(names, np.array(gm), np.array(states, dtype=float).reshape(-1, 6),
-                             k_gauss, large)
+    return (k_gauss, np.array(gm + [0.0] * small), np.array(states, dtype=float).reshape(-1, 6),
+            small)

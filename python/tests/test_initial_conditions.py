@@ -2,12 +2,14 @@
 
 import io
 import os
+import re
 import subprocess
 
 import numpy as np
 import pytest
 
 import celkit
+from celkit import _reading
 from conftest import EXAMPLE_JED, program, same_bits
 
 CENTRES = {11: "sun", 12: "barycentre", 3: "earth"}
@@ -157,6 +159,55 @@ def test_exponents_beyond_two_digits_and_infinities_read_back():
     read = celkit.read_initial_conditions(io.BytesIO(text))
     assert read.text("(3(1x,e12.4))") == text
     assert read.states[0, 0] == 1e120 and read.states[0, 1] == -2.5e-150 and read.states[0, 4] == -np.inf
+
+
+@pytest.fixture(scope="module")
+def many_bodies():
+    """3,000 small bodies whose coordinates take every digit and magnitudes from 1e-90 to 1e90
+    (two-digit exponents, which every field reads back), with a negative zero and a NaN row."""
+    rng = np.random.default_rng(16)
+    states = rng.choice([-1.0, 1.0], (3010, 6)) * 10.0 ** rng.uniform(-90, 90, (3010, 6))
+    states[20, 2], states[21] = -0.0, np.nan
+    gm = np.concatenate([rng.uniform(1e-12, 1e-3, 10), np.zeros(3000)])
+    names = [str(k) for k in range(3010)]
+    return celkit.InitialConditions(names, gm, states, 0.01720209895)
+
+
+@pytest.mark.parametrize("form", ["(3(1x,e25.16))", "(1x,e25.16)", "(3(1x,D30.20))", "(1x,d30.20)"])
+def test_quick_and_careful_reading_agree_bit_for_bit(many_bodies, form):
+    text = many_bodies.text(form)
+    quick, careful = _reading._read_quickly(text.decode()), _reading._read_carefully(text.decode())
+    assert quick is not None, "the quick reading declined a plain file"
+    k_gauss, gm, states, small = quick
+    assert (k_gauss, small) == careful[::3] and gm.shape == (3010,) and states.shape == (3010, 6)
+    assert same_bits(gm, careful[1]) and same_bits(states, careful[2])
+    if "20" in form:  # twenty digits give every double back
+        assert same_bits(states, many_bodies.states) and same_bits(gm, many_bodies.gm)
+    read = celkit.read_initial_conditions(io.BytesIO(text))
+    assert same_bits(read.states, states) and read.text(form) == text
+
+
+@pytest.mark.parametrize("change, words", [
+    (lambda text: text.replace("E+0", "+00"), None),  # 0.1+001: letterless exponents
+    (lambda text: re.sub(" +-", "-", text), None),  # fields that touch
+    (lambda text: text.replace("\n", "\r"), None),  # old line ends
+    (lambda text: text.replace("0.0\n", "0.5\n", 1), "expected the lines 0 and 0.0 of a small body"),
+    (lambda text: text.replace("\n 3000\n", "\n 2999\n"), "more numbers after the last small body"),
+    (lambda text: text.replace("\n 3000\n", "\n 3000.5\n"), "the number of small bodies must be a whole"),
+    (lambda text: text.replace("NaN", "nan", 1), "not a number: 'nan"),
+    (lambda text: text.replace("E+0", "E+001", 1), "line 32: the number of small bodies must be a whole"),
+])
+def test_what_the_quick_reading_declines_reads_carefully(many_bodies, change, words):
+    text = change(many_bodies.text().decode())
+    assert _reading._read_quickly(text) is None
+    if words is None:
+        read = celkit.read_initial_conditions(io.StringIO(text))
+        careful = _reading._read_carefully(text)
+        assert same_bits(read.gm, careful[1]) and same_bits(read.states, careful[2])
+        assert read.text() == many_bodies.text()
+    else:
+        with pytest.raises(ValueError, match=words):
+            celkit.read_initial_conditions(io.StringIO(text))
 
 
 @pytest.mark.parametrize("change, words", [
