@@ -22,9 +22,6 @@ namespace celkit::ephgen {
 /// any dt, forward or back.
 std::array<double, 3> two_body_position(const std::array<double, 6>& s, double mu, double dt);
 
-/// Julian date of J2000, the epoch of the fitted state.
-inline constexpr double kJ2000 = 2451545.0;
-
 /// The dates a fit over `first` to `last` (JD) uses: both ends and evenly between, at most
 /// `step` days apart.
 std::vector<double> fit_dates(double first, double last, double step);

@@ -11,7 +11,6 @@ namespace celkit::ephgen {
 
 namespace {
 
-constexpr double kJ2000 = 2451545.0;
 constexpr double kDaysPerCentury = 36525.0;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegree = kPi / 180.0;

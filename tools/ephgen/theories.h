@@ -22,6 +22,9 @@ namespace celkit::ephgen {
 
 using Vec3 = std::array<double, 3>;
 
+/// Julian date of J2000 (TDB), the theories' epoch and that of the integration's fitted state.
+inline constexpr double kJ2000 = 2451545.0;
+
 /// Kilometres in one astronomical unit.
 inline constexpr double kAu = 149597870.7;
 /// The Moon's mass over the Earth's (IAU 2009 system), and the Earth-Moon mass ratio from it.
