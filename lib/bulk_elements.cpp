@@ -8,6 +8,7 @@
 
 #include "bulk_internal.h"
 #include "celkit/bulk_conversions.h"
+#include "orbit_shape.h"
 #include "turn.h"
 
 namespace celkit {
@@ -15,39 +16,14 @@ namespace celkit {
 namespace {
 
 using namespace bulk_detail;
+using detail::OrbitShape;
 using detail::reduced_to_turn;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-// Below this 1 - p/a is mostly rounding, and e is formed from p/r - 1 and the radial velocity.
-constexpr double kSmallOneLessPA = 1e-6;
-
-// What a state gives before any angle: as elements_from_state forms it.
-struct Shape {
-  double dist, a, hx, t, hz, p, radial, e;
-  bool in_plane;
-};
-
-Shape shape_of(const double* s, double mu) {
-  const double x = s[0], y = s[1], z = s[2];
-  const double vx = s[3], vy = s[4], vz = s[5];
-  Shape sh;
-  sh.dist = std::sqrt(x * x + y * y + z * z);
-  sh.a = 1.0 / (2.0 / sh.dist - (vx * vx + vy * vy + vz * vz) / mu);
-  // Angular momentum (hx, -t, hz).
-  sh.hx = y * vz - z * vy;
-  sh.t = x * vz - z * vx;
-  sh.hz = x * vy - y * vx;
-  sh.p = (sh.hx * sh.hx + sh.t * sh.t + sh.hz * sh.hz) / mu;
-  sh.radial = (x * vx + y * vy + z * vz) / sh.dist * std::sqrt(sh.p / mu);
-  const double one_less_p_a = 1.0 - sh.p / sh.a;
-  sh.e = one_less_p_a < kSmallOneLessPA ? std::hypot(sh.p / sh.dist - 1.0, sh.radial) : std::sqrt(one_less_p_a);
-  sh.in_plane = sh.hx == 0.0 && sh.t == 0.0;
-  return sh;
-}
 
 enum class Orbit { elliptic, hyperbolic, none };
 
-Orbit orbit_of(const double* s, double mu, const Shape& sh) {
+Orbit orbit_of(const double* s, double mu, const OrbitShape& sh) {
   if (!std::all_of(s, s + 6, [](double x) { return std::isfinite(x); })) return Orbit::none;
   if (!(mu > 0.0 && std::isfinite(mu)) || !std::isfinite(sh.a)) return Orbit::none;
   if (sh.a > 0.0 && sh.e < 1.0) return Orbit::elliptic;
@@ -57,7 +33,7 @@ Orbit orbit_of(const double* s, double mu, const Shape& sh) {
 
 // The argument of latitude. In the reference plane z / sin i is 0/0; there Omega = 0 and the
 // position's angle from the x axis, read in the sense of motion (cos i = +-1), serves.
-void latitude_argument_terms(const double* s, const Shape& sh, double ci, double si, double cn, double sn,
+void latitude_argument_terms(const double* s, const OrbitShape& sh, double ci, double si, double cn, double sn,
                              double& along, double& across) {
   const double x = s[0], y = s[1], z = s[2];
   across = sh.in_plane ? y * ci : z / si;
@@ -66,12 +42,12 @@ void latitude_argument_terms(const double* s, const Shape& sh, double ci, double
 
 // The elements of an unbound state: a < 0, e > 1, M = e sinh H - H with
 // sinh H = sqrt(e^2 - 1) sin nu / (1 + e cos nu).
-void hyperbolic_elements(const double* s, const Shape& sh, double* el) {
+void hyperbolic_elements(const double* s, const OrbitShape& sh, double* el) {
   const double incl = std::atan2(std::sqrt(sh.hx * sh.hx + sh.t * sh.t), sh.hz);
   const double node = sh.in_plane ? 0.0 : reduced_to_turn(std::atan2(sh.hx, sh.t));
   // H from the true anomaly as atan2 gives it: lifting it by the ten-digit turn first would
   // move M by about 1.8e-10 (dM/dnu) instead of leaving it to rounding.
-  const double nu_raw = std::atan2(sh.radial, sh.p / sh.dist - 1.0);
+  const double nu_raw = std::atan2(sh.radial, sh.e_cos_nu);
   const double nu = reduced_to_turn(nu_raw);
   const double e = sh.e;
   const double h =
@@ -91,13 +67,13 @@ void hyperbolic_elements(const double* s, const Shape& sh, double* el) {
 void convert_block(const double* in, double* out, const double* gm, std::size_t gm_stride, std::size_t n) {
   std::array<double, 6 * kBlock> st;
   std::copy(in, in + 6 * n, st.begin());
-  std::array<Shape, kBlock> shape;
+  std::array<OrbitShape, kBlock> shape;
   std::array<std::size_t, kBlock> row;
   std::size_t lanes = 0;
   for (std::size_t r = 0; r < n; ++r) {
     const double* s = &st[6 * r];
     const double mu = gm[r * gm_stride];
-    const Shape sh = shape_of(s, mu);
+    const OrbitShape sh = detail::orbit_shape(s, s + 3, mu);
     switch (orbit_of(s, mu, sh)) {
       case Orbit::elliptic:
         row[lanes] = r;
@@ -114,13 +90,13 @@ void convert_block(const double* in, double* out, const double* gm, std::size_t 
   // Inclination, node and true anomaly: three arc tangents per row.
   std::array<double, 3 * kBlock> num{}, den{}, angle;
   for (std::size_t j = 0; j < lanes; ++j) {
-    const Shape& sh = shape[j];
+    const OrbitShape& sh = shape[j];
     num[3 * j] = std::sqrt(sh.hx * sh.hx + sh.t * sh.t);
     den[3 * j] = sh.hz;
     num[3 * j + 1] = sh.hx;
     den[3 * j + 1] = sh.t;
     num[3 * j + 2] = sh.radial;
-    den[3 * j + 2] = sh.p / sh.dist - 1.0;
+    den[3 * j + 2] = sh.e_cos_nu;
   }
   arc_tangent2(num.data(), den.data(), angle.data(), 3 * lanes);
   std::array<double, kBlock> incl, node, nu, half_nu, tan_half, ea_tan, ea, sin_ea, along, across, u;

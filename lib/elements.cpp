@@ -6,6 +6,7 @@
 #include "celkit/rotations.h"
 #include "celkit/utilities.h"
 #include "orbit_axes.h"
+#include "orbit_shape.h"
 
 namespace {
 
@@ -30,35 +31,20 @@ void state_from_elements(const double* el, double* r, double* v, double sqrt_mu)
 }
 
 void elements_from_state(const double* r, const double* v, double* el, double mu) {
-  const double x = r[0], y = r[1], z = r[2];
-  const double vx = v[0], vy = v[1], vz = v[2];
-  const double dist = std::sqrt(x * x + y * y + z * z);
-  const double a = 1.0 / (2.0 / dist - (vx * vx + vy * vy + vz * vz) / mu);
-  // Angular momentum (hx, -t, hz).
-  const double hx = y * vz - z * vy;
-  const double t = x * vz - z * vx;
-  const double hz = x * vy - y * vx;
-  const double p = (hx * hx + t * t + hz * hz) / mu;
-  // e sin nu and e cos nu, from the radial velocity and the distance.
-  const double radial = (x * vx + y * vy + z * vz) / dist * std::sqrt(p / mu);
-  const double e_cos_nu = p / dist - 1.0;
-  // 1 - p/a is e^2. Below 1e-6 it is mostly the rounding of p/a (a circular state gives 1e-8 to
-  // 2.6e-8 for e, or a negative number); there e is the length of (e cos nu, e sin nu), whose
-  // parts keep their digits.
-  const double one_less_p_a = 1.0 - p / a;
-  const double e = one_less_p_a < 1e-6 ? std::hypot(e_cos_nu, radial) : std::sqrt(one_less_p_a);
+  const detail::OrbitShape sh = detail::orbit_shape(r, v, mu);
+  const double e = sh.e;
   // The sine-like argument is never negative: i lies in [0, pi].
-  const double incl = std::atan2(std::sqrt(hx * hx + t * t), hz);
-  const bool in_plane = hx == 0.0 && t == 0.0;
-  const double node = in_plane ? 0.0 : nula2pi(std::atan2(hx, t));
-  const double nu = nula2pi(std::atan2(radial, e_cos_nu));
+  const double incl = std::atan2(std::sqrt(sh.hx * sh.hx + sh.t * sh.t), sh.hz);
+  const double node = sh.in_plane ? 0.0 : nula2pi(std::atan2(sh.hx, sh.t));
+  const double nu = nula2pi(std::atan2(sh.radial, sh.e_cos_nu));
   const double ea = 2.0 * std::atan(std::tan(nu / 2.0) * std::sqrt((1.0 - e) / (1.0 + e)));
   const double mean = nula2pi(ea - e * std::sin(ea));
   // Argument of latitude. In the reference plane z / sin i is 0/0; there Omega = 0 and the
   // position's angle from the x axis, read in the sense of motion (cos i = +-1), serves.
-  const double u = in_plane ? std::atan2(y * std::cos(incl), x)
-                            : std::atan2(z / std::sin(incl), x * std::cos(node) + y * std::sin(node));
-  el[0] = a;
+  const double x = r[0], y = r[1], z = r[2];
+  const double u = sh.in_plane ? std::atan2(y * std::cos(incl), x)
+                               : std::atan2(z / std::sin(incl), x * std::cos(node) + y * std::sin(node));
+  el[0] = sh.a;
   el[1] = e;
   el[2] = incl;
   el[3] = nula2pi(u - nu);
