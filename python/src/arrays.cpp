@@ -37,6 +37,16 @@ Doubles as_rows_of_six(py::handle value, const char* what) {
 
 Doubles new_doubles(const std::vector<py::ssize_t>& shape) { return Doubles(shape); }
 
+Doubles new_doubles_like(const py::array& array) {
+  return new_doubles(std::vector<py::ssize_t>(array.shape(), array.shape() + array.ndim()));
+}
+
+void scale_angle_columns(std::span<double> rows, double factor) {
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    if (k % 6 >= 2) rows[k] *= factor;
+  }
+}
+
 std::vector<py::ssize_t> shape_with(const py::array& array, py::ssize_t extra) {
   std::vector<py::ssize_t> shape(array.shape(), array.shape() + array.ndim());
   shape.push_back(extra);

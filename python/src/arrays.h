@@ -34,6 +34,13 @@ std::string shape_text(const py::array& a);
 /// A new, uninitialised float64 array of `shape`.
 Doubles new_doubles(const std::vector<py::ssize_t>& shape);
 
+/// A new, uninitialised float64 array of the shape of `array`.
+Doubles new_doubles_like(const py::array& array);
+
+/// Multiplies the angle columns (i, omega, Omega, M: the last four of each six) of rows of
+/// orbital elements by `factor`, in place.
+void scale_angle_columns(std::span<double> rows, double factor);
+
 /// The shape of `array` followed by `extra`.
 std::vector<py::ssize_t> shape_with(const py::array& array, py::ssize_t extra);
 

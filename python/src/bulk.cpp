@@ -1,5 +1,6 @@
 // The bulk conversions over numpy arrays: elements_to_states, states_to_elements, solve_kepler.
 
+#include <algorithm>
 #include <numbers>
 #include <string>
 
@@ -20,10 +21,9 @@ constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 
 // A new array holding `rows` with the angle columns (i, omega, Omega, M) times `factor`.
 Doubles angles_scaled(const Doubles& rows, double factor) {
-  Doubles scaled = new_doubles(std::vector<py::ssize_t>(rows.shape(), rows.shape() + rows.ndim()));
-  const double* from = rows.data();
-  double* to = scaled.mutable_data();
-  for (py::ssize_t k = 0; k < rows.size(); ++k) to[k] = k % 6 >= 2 ? from[k] * factor : from[k];
+  Doubles scaled = new_doubles_like(rows);
+  std::copy_n(rows.data(), rows.size(), scaled.mutable_data());
+  scale_angle_columns(view_mutable(scaled), factor);
   return scaled;
 }
 
@@ -34,7 +34,7 @@ Doubles convert_rows(const Doubles& rows, py::handle gm, long threads, Convert c
   const unsigned workers = thread_count(threads);
   const py::ssize_t n = rows.size() / 6;
   const Doubles gms = as_doubles(gm, "gm");
-  Doubles out = new_doubles(std::vector<py::ssize_t>(rows.shape(), rows.shape() + rows.ndim()));
+  Doubles out = new_doubles_like(rows);
   if (gms.ndim() == 0) {
     const double one = *gms.data();
     py::gil_scoped_release unlocked;
@@ -62,12 +62,7 @@ Doubles states_to_elements(const py::object& states, const py::object& gm, bool 
   Doubles elements = convert_rows(rows, gm, threads, [](auto in, auto out, auto gms, unsigned workers) {
     celkit::elements_from_states(in, out, gms, workers);
   });
-  if (degrees) {
-    double* e = elements.mutable_data();
-    for (py::ssize_t k = 0; k < elements.size(); ++k) {
-      if (k % 6 >= 2) e[k] *= kDegreesPerRadian;
-    }
-  }
+  if (degrees) scale_angle_columns(view_mutable(elements), kDegreesPerRadian);
   return elements;
 }
 
@@ -77,7 +72,7 @@ py::object solve_kepler(const py::object& mean_anomaly, const py::object& e, lon
   const py::tuple both = numpy.attr("broadcast_arrays")(as_doubles(mean_anomaly, "M"), as_doubles(e, "e"));
   const Doubles m_full = Doubles::ensure(both[0]);  // broadcast views become contiguous copies
   const Doubles e_full = Doubles::ensure(both[1]);
-  Doubles anomaly = new_doubles(std::vector<py::ssize_t>(m_full.shape(), m_full.shape() + m_full.ndim()));
+  Doubles anomaly = new_doubles_like(m_full);
   {
     py::gil_scoped_release unlocked;
     celkit::solve_kepler(view(m_full), view(e_full), view_mutable(anomaly), workers);

@@ -97,11 +97,7 @@ std::vector<double> small_body_elements(py::handle small_bodies, bool degrees) {
   if (small_bodies.is_none()) return {};
   const Doubles rows = as_rows_of_six(small_bodies, "small_bodies");
   std::vector<double> elements(rows.data(), rows.data() + rows.size());
-  if (degrees) {
-    for (std::size_t k = 0; k < elements.size(); ++k) {
-      if (k % 6 >= 2) elements[k] = elements[k] * kIcbuildDegree;
-    }
-  }
+  if (degrees) scale_angle_columns(elements, kIcbuildDegree);
   return elements;
 }
 
