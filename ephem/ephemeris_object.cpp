@@ -41,7 +41,6 @@ struct Mapping {
 
 struct Ephemeris::File {
   std::filesystem::path path;
-  std::string prefix;  // "ephemeris file <path>: "
   ephhdr_record header{};
   chrhdr_record text{};
   Mapping map;
@@ -50,7 +49,9 @@ struct Ephemeris::File {
 
   explicit File(const std::filesystem::path& file);
 
-  [[noreturn]] void fail(const std::string& text) const { throw Error(prefix + text); }
+  [[noreturn]] void fail(const std::string& text) const {
+    throw Error("ephemeris file " + path.string() + ": " + text);
+  }
   // A fixed line of the C reader, without its leading blanks.
   [[noreturn]] void fail_line(const std::string& line) const {
     fail(line.substr(std::min(line.find_first_not_of(' '), line.size())));
@@ -68,7 +69,7 @@ struct Ephemeris::File {
   }
 };
 
-Ephemeris::File::File(const std::filesystem::path& file) : path(file), prefix("ephemeris file " + file.string() + ": ") {
+Ephemeris::File::File(const std::filesystem::path& file) : path(file) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) fail(std::string("cannot open: ") + std::strerror(errno));
   struct stat st {};

@@ -65,7 +65,6 @@ void InitialConditionsBuilder::add_large_body() {
   std::array<double, 6> turned;
   rotat1(state.data(), turned.data(), turn_);
   rotat1(state.data() + 3, turned.data() + 3, turn_);
-  if (large_codes_[row] == Body::sun) sun_ = turned;
   ic_.states.insert(ic_.states.end(), turned.begin(), turned.end());
 }
 
@@ -78,7 +77,8 @@ std::array<double, 6> InitialConditionsBuilder::small_body_state(std::span<const
   // where adding it is left out so that the pv states stay exactly as computed (signed zeros
   // included).
   if (centre_ != Body::sun) {
-    for (int j = 0; j < 6; ++j) state[j] = state[j] + sun_[j];
+    const double* sun = ic_.states.data();  // the first row
+    for (int j = 0; j < 6; ++j) state[j] = state[j] + sun[j];
   }
   return state;
 }

@@ -122,7 +122,6 @@ class CELKIT_API InitialConditionsBuilder {
   double turn_;  // equatorial to ecliptic axes: minus the mean obliquity of the date
   std::array<Body, 10> large_codes_;
   std::array<double, 13> masses_;
-  std::array<double, 6> sun_{};  // the Sun's state relative to the centre, on ecliptic axes
   InitialConditions ic_;
 };
 
