@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "fixed_fields.h"     // the record readers' FuzzStop
+#include "text/fixed_fields.h"     // the record readers' FuzzStop
 #include "reader.h"           // the ephemeris reader's FuzzStop
-#include "textio_internal.h"  // the text facility's FuzzStop
+#include "text/textio_internal.h"  // the text facility's FuzzStop
 
 namespace fuzz {
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Writes the seed corpora of the text targets from the text facility's own tests.
 
-format_write: every format text in tests/textio/*.cpp, with the values the test writes under
+format_write: every format text in tests/text/*.cpp, with the values the test writes under
 it where a table row gives them (otherwise 1.0, -2.5, 0.001 and the text "abc").
-text_session: every session of tests/textio/session_test.cpp (operations, then input).
+text_session: every session of tests/text/session_test.cpp (operations, then input).
 Run from the worktree's root: python3 fuzz/seeds_from_tests.py
 """
 import ast
@@ -44,7 +44,7 @@ def items(values):
 
 
 default_items = items([1.0, -2.5, 0.001]) + b"\x07abc"
-for path in sorted((root / "tests" / "textio").glob("*.cpp")):
+for path in sorted((root / "tests" / "text").glob("*.cpp")):
     src = path.read_text()
     for m in re.finditer(r'(' + LIT + r')(\s*,\s*\{([^{}]*)\})?', src):
         fmt = unquote(m.group(1))
@@ -58,7 +58,7 @@ for path in sorted((root / "tests" / "textio").glob("*.cpp")):
                 pass
         save("format_write", fmt.encode("latin-1") + b"\n" + tail)
 
-src = (root / "tests" / "textio" / "session_test.cpp").read_text()
+src = (root / "tests" / "text" / "session_test.cpp").read_text()
 for m in re.finditer(r'\{\s*((?:' + LIT + r'\s*)+),\s*((?:' + LIT + r'\s*)+),', src):
     stdin, ops = unquote(m.group(1)), unquote(m.group(2))
     save("text_session", (ops + "\n" + stdin).encode("latin-1"))

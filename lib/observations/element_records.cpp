@@ -3,7 +3,7 @@
 
 #include "celkit/records.h"
 #include "celkit/utilities.h"
-#include "fixed_fields.h"
+#include "text/fixed_fields.h"
 
 namespace {
 

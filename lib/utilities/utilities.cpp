@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "turn.h"
+#include "utilities/turn.h"
 
 // std::trunc gives the same value as a conversion to a 32-bit integer wherever that
 // conversion is defined, and stays defined beyond it.

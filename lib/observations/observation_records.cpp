@@ -1,6 +1,6 @@
 #include "celkit/records.h"
 #include "celkit/utilities.h"
-#include "fixed_fields.h"
+#include "text/fixed_fields.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "bulk_internal.h"
 #include "celkit/bulk_conversions.h"
-#include "orbit_axes.h"
+#include "orbit/orbit_axes.h"
 
 namespace celkit {
 

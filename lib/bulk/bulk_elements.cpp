@@ -8,8 +8,8 @@
 
 #include "bulk_internal.h"
 #include "celkit/bulk_conversions.h"
-#include "orbit_shape.h"
-#include "turn.h"
+#include "orbit/orbit_shape.h"
+#include "utilities/turn.h"
 
 namespace celkit {
 

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "bulk_internal.h"
-#include "kepler_finish.h"
+#include "orbit/kepler_finish.h"
 #include "celkit/bulk_conversions.h"
 
 namespace celkit::bulk_detail {
