@@ -7,6 +7,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "celkit/body_names.h"
 #include "celkit/elements.h"
 #include "celkit/precession.h"
 #include "celkit/rotations.h"
@@ -24,13 +25,10 @@ constexpr std::array<const char*, 12> kConstantNames{"GM1", "GM2", "GMB", "GM4",
 constexpr std::size_t kEmrat = 11;
 constexpr std::size_t kEarthMoonMass = 2;  // GMB, at body code 3
 
-// Large bodies in output order (the Earth-Moon barycentre fourth, or the Earth), named.
+// Large bodies in output order (the Earth-Moon barycentre fourth, or the Earth).
 constexpr std::array<Body, kLargeBodies> kOrder{Body::sun,     Body::mercury, Body::venus,  Body::earth_moon_barycentre,
                                                 Body::mars,    Body::jupiter, Body::saturn, Body::uranus,
                                                 Body::neptune, Body::pluto};
-constexpr std::array<const char*, kLargeBodies> kNames{"sun",     "mercury", "venus",  "earth_moon_barycentre",
-                                                       "mars",    "jupiter", "saturn", "uranus",
-                                                       "neptune", "pluto"};
 constexpr std::size_t kEarthRow = 3;
 
 // The date of the mean obliquity: Julian centuries from J2000.
@@ -46,13 +44,14 @@ InitialConditionsBuilder::InitialConditionsBuilder(const Ephemeris& ephemeris, d
   auto& masses = masses_;
   for (std::size_t k = 0; k < kConstantNames.size(); ++k) masses[k] = ephemeris.constant(kConstantNames[k]).value_or(0.0);
   masses[12] = masses[kEarthMoonMass];
-  ic_.names.assign(kNames.begin(), kNames.end());
   if (!earth_moon_barycentre) {
     large_codes_[kEarthRow] = Body::earth;
-    ic_.names[kEarthRow] = "earth";
     masses[kEarthMoonMass] = masses[kEarthMoonMass] / (1.0 / masses[kEmrat] + 1.0);
   }
-  for (const Body code : large_codes_) ic_.gm.push_back(masses[static_cast<std::size_t>(code) - 1]);
+  for (const Body code : large_codes_) {
+    ic_.names.emplace_back(body_name(code));
+    ic_.gm.push_back(masses[static_cast<std::size_t>(code) - 1]);
+  }
   ic_.k_gauss = std::sqrt(ic_.gm[0]);
   ic_.large_bodies = kLargeBodies;
   ic_.states.reserve(6 * kLargeBodies);

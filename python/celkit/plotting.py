@@ -19,6 +19,7 @@ from matplotlib.figure import Figure
 from matplotlib.patches import Circle
 
 from . import elements_to_states, read_initial_conditions, states_to_elements
+from ._celkit import _body_code
 
 __all__ = ["plot", "Drawing", "calendar_date", "centre_name", "check_output"]
 
@@ -105,20 +106,18 @@ def calendar_date(jd):
 
 
 def centre_name(centre):
-    """The centre of icbuild's output as words, from a body code (1 to 13) or a name."""
+    """The centre of icbuild's output as words, from a body code (1 to 13) or a name (any
+    name the package's functions take, such as "ssb" or "Earth-Moon barycentre")."""
     if isinstance(centre, str):
         text = centre.strip()
         if text.lstrip("+-").isdigit():
             centre = int(text)
         else:
-            for name in CENTRES.values():
-                if text.lower().replace("_", " ").replace("-", " ") == \
-                        name.lower().replace("-", " "):
-                    return name
-            if text.lower() in ("barycentre", "barycenter", "ssb"):
-                return CENTRES[12]
-            raise ValueError(f"unknown centre {centre!r}: give a body code 1 to 13 or a name "
-                             "such as sun, earth, barycentre")
+            code = _body_code(text)
+            if code is None:
+                raise ValueError(f"unknown centre {centre!r}: give a body code 1 to 13 or a name "
+                                 "such as sun, earth, barycentre")
+            return CENTRES[code]
     code = int(centre)
     if code not in CENTRES:
         raise ValueError(f"unknown centre {code}: body codes run from 1 to 13")

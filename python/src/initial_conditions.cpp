@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -204,6 +205,20 @@ ValueError
       .def(
           "text", [](const InitialConditions& ic, const std::string& format) { return text_of(ic, format); },
           "format"_a = kDefaultFormat, "The bytes :meth:`write` writes.");
+
+  m.def(
+      "_read_initial_conditions",
+      [](const py::bytes& text, bool earth_moon_barycentre) {
+        const std::string_view view = text;
+        try {
+          py::gil_scoped_release unlocked;
+          return read_initial_conditions(view, earth_moon_barycentre);
+        } catch (const celkit::Error& e) {
+          throw py::value_error(e.what());
+        }
+      },
+      "text"_a, "earth_moon_barycentre"_a = true,
+      "Initial conditions read from icbuild's text (bytes); read_initial_conditions is this for files.");
 
   m.def(
       "initial_conditions",

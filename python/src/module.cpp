@@ -11,6 +11,7 @@ PYBIND11_MODULE(_celkit, m) {
   pybind11::register_exception<celkit::Error>(m, "EphemerisError", PyExc_RuntimeError);
   m.attr("EphemerisError").attr("__doc__") =
       "A fault of an ephemeris file or a date outside it, with the library's message.";
+  celkit::python::define_bodies(m);
   celkit::python::define_bulk(m);
   celkit::python::define_ephemeris(m);
   celkit::python::define_initial_conditions(m);

@@ -7,6 +7,8 @@
 
 namespace celkit::python {
 
+/// _body_code, the body names' table for the package's Python parts.
+void define_bodies(pybind11::module_& m);
 /// elements_to_states, states_to_elements, solve_kepler and the constant K2.
 void define_bulk(pybind11::module_& m);
 /// The class Ephemeris.

@@ -33,6 +33,39 @@ def test_states_equal_the_cpp_object_bit_for_bit(ephemeris, ephemeris_path, refe
     assert same_bits(ephemeris.state(jd, target.upper(), centre.title()), got)
 
 
+# Other names and spellings of bodies, and names that are none: the one table every face reads.
+NAMES = [
+    ("ssb", 12), ("SSB", 12), ("barycenter", 12), ("Barycentre", 12), ("solar system barycentre", 12),
+    ("Solar-System barycenter", 12), ("solar_system_barycentre", 12),
+    ("emb", 13), ("EMB", 13), ("earth-moon barycenter", 13), ("Earth-Moon barycentre", 13),
+    ("earth moon barycentre", 13), ("EARTH_MOON_BARYCENTRE", 13),
+    ("Moon", 10), ("sUn", 11),
+    ("vesta", None), ("", None), (" sun", None), ("solar  system barycentre", None), ("earthmoon", None),
+    ("earth_moon", None), ("ss b", None),
+]
+
+
+@pytest.mark.parametrize("name, code", NAMES)
+def test_every_face_takes_the_same_body_names(ephemeris, name, code):
+    from celkit.plotting import CENTRES, centre_name
+
+    jd = SPAN[0] + 3.25
+    if code is None:
+        with pytest.raises(ValueError, match="unknown body"):
+            ephemeris.state(jd, name)
+        with pytest.raises(ValueError, match="unknown body"):
+            celkit.initial_conditions(ephemeris, jd, centre=name)
+        if name and name == name.strip():  # celkit-plot takes the centre with blanks around it
+            with pytest.raises(ValueError, match="unknown centre"):
+                centre_name(name)
+        return
+    assert same_bits(ephemeris.state(jd, name, "mars"), ephemeris.state(jd, code, 4))
+    assert same_bits(ephemeris.state(jd, "venus", name), ephemeris.state(jd, 2, code))
+    by_name = celkit.initial_conditions(ephemeris, jd, centre=name)
+    assert same_bits(by_name.states, celkit.initial_conditions(ephemeris, jd, centre=code).states)
+    assert centre_name(name) == CENTRES[code] and centre_name(f" {name} ") == CENTRES[code]
+
+
 def test_state_shapes_follow_the_dates(ephemeris):
     jd = dates(12).reshape(3, 4)
     table = ephemeris.state(jd, "venus")
