@@ -107,6 +107,10 @@ def test_initial_conditions_errors(ephemeris_path):
     with celkit.Ephemeris(ephemeris_path) as ephemeris:
         with pytest.raises(celkit.EphemerisError, match="not within ephemeris limits"):
             celkit.initial_conditions(ephemeris, 2451545.0)
+        with pytest.raises(ValueError, match="^jed must be a finite Julian date, not nan$"):
+            celkit.initial_conditions(ephemeris, np.nan)
+        with pytest.raises(ValueError, match="^jed must be a finite Julian date, not -inf$"):
+            celkit.initial_conditions(ephemeris, -np.inf, [2.5, 0.1, 10, 20, 30, 40])
         with pytest.raises(ValueError, match="small_bodies must have shape"):
             celkit.initial_conditions(ephemeris, EXAMPLE_JED, np.ones((2, 5)))
         with pytest.raises(ValueError, match="unknown body"):
