@@ -129,6 +129,8 @@ def _title(jed, centre):
         date = "date not given (--date)"
     elif not math.isfinite(jed):
         raise ValueError(f"the date must be a Julian date, not {jed}")
+    elif not math.isfinite((abs(jed) + 0.5) * 1440.0):  # its minutes, which the calendar counts
+        raise ValueError(f"the date {jed} is too large for a calendar date")
     else:
         date = f"JED {_jed_text(jed)} ({calendar_date(jed)})"
     where = "centre not given (--centre)" if centre is None else f"centre: {centre_name(centre)}"
@@ -288,9 +290,17 @@ def plot(initial_conditions, output=None, *, jed=None, centre=None, inner=False,
     if not finite_small.all():
         notes.append(f"{_bodies(np.count_nonzero(~finite_small))} with no finite position, "
                      "not drawn")
-    small = small[finite_small]
-    small_names = [name for name, ok in zip(names[large:], finite_small) if ok]
-    small_rows = np.flatnonzero(finite_small) + large
+    # A finite position may still lie so far (beyond about 1e154 AU) that its distance from the
+    # Sun is no double: no view could hold it, so it is noted, not drawn.
+    with np.errstate(over="ignore", invalid="ignore"):
+        too_far = finite_small & ~np.isfinite(np.linalg.norm(small - sun, axis=1))
+    if too_far.any():
+        notes.append(f"{_bodies(np.count_nonzero(too_far))} too far from the Sun for a distance, "
+                     "not drawn")
+    drawn_small = finite_small & ~too_far
+    small = small[drawn_small]
+    small_names = [name for name, ok in zip(names[large:], drawn_small) if ok]
+    small_rows = np.flatnonzero(drawn_small) + large
     few_small = len(small) <= MAX_SMALL_ORBITS
 
     reach = _farthest(states[1:large, :3], small, sun, few_small)

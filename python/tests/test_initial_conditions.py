@@ -103,20 +103,19 @@ def test_unusable_formats_raise_and_write_nothing(ephemeris_path, tmp_path, form
     assert ic.text().count(b"\n") == 33  # the object is still whole
 
 
-def test_initial_conditions_errors(ephemeris_path):
+@pytest.mark.parametrize("call, error, words", [
+    (lambda e: celkit.initial_conditions(e, 2451545.0), celkit.EphemerisError, "not within ephemeris limits"),
+    (lambda e: celkit.initial_conditions(e, np.nan), ValueError, "^jed must be a finite Julian date, not nan$"),
+    (lambda e: celkit.initial_conditions(e, -np.inf, [2.5, 0.1, 10, 20, 30, 40]), ValueError,
+     "^jed must be a finite Julian date, not -inf$"),
+    (lambda e: celkit.initial_conditions(e, EXAMPLE_JED, np.ones((2, 5))), ValueError, "small_bodies must have shape"),
+    (lambda e: celkit.initial_conditions(e, EXAMPLE_JED, centre="vesta"), ValueError, "unknown body"),
+    (lambda e: celkit.initial_conditions("QOREPH", EXAMPLE_JED), TypeError, ""),
+])
+def test_initial_conditions_errors(ephemeris_path, call, error, words):
     with celkit.Ephemeris(ephemeris_path) as ephemeris:
-        with pytest.raises(celkit.EphemerisError, match="not within ephemeris limits"):
-            celkit.initial_conditions(ephemeris, 2451545.0)
-        with pytest.raises(ValueError, match="^jed must be a finite Julian date, not nan$"):
-            celkit.initial_conditions(ephemeris, np.nan)
-        with pytest.raises(ValueError, match="^jed must be a finite Julian date, not -inf$"):
-            celkit.initial_conditions(ephemeris, -np.inf, [2.5, 0.1, 10, 20, 30, 40])
-        with pytest.raises(ValueError, match="small_bodies must have shape"):
-            celkit.initial_conditions(ephemeris, EXAMPLE_JED, np.ones((2, 5)))
-        with pytest.raises(ValueError, match="unknown body"):
-            celkit.initial_conditions(ephemeris, EXAMPLE_JED, centre="vesta")
-        with pytest.raises(TypeError):
-            celkit.initial_conditions("QOREPH", EXAMPLE_JED)
+        with pytest.raises(error, match=words):
+            call(ephemeris)
     with pytest.raises(ValueError, match="closed"):
         celkit.initial_conditions(ephemeris, EXAMPLE_JED)
 
@@ -231,6 +230,13 @@ def test_other_forms_read_alike_or_raise(many_bodies, change, words):
     (lambda lines: lines + [" 1.0"], "more numbers after the last small body"),
     (lambda lines: lines[:1] + [" 9"] + lines[2:], "line 2: 9 large bodies; icbuild writes 10"),
     (lambda lines: lines[:32] + [" 0.5"] + lines[33:], "line 33: the number of small bodies must be a whole number"),
+    (lambda lines: lines[:32] + [" Infinity"] + lines[33:], "line 33: the number of small bodies must be a whole number, not inf"),
+    (lambda lines: lines[:32] + [" -Infinity"] + lines[33:], "line 33: the number of small bodies must be a whole number, not -inf"),
+    (lambda lines: lines[:32] + ["", "      NaN"] + lines[33:], "line 34: the number of small bodies must be a whole number, not nan"),
+    (lambda lines: lines[:1] + [" NaN"] + lines[2:], "line 2: the number of large bodies must be a whole number, not nan"),
+    (lambda lines: lines[:1] + [" -10"] + lines[2:], "line 2: the number of large bodies must be a whole number, not -10.0"),
+    (lambda lines: lines[:1] + [" 1e17"] + lines[2:], "line 2: 100000000000000000 large bodies; icbuild writes 10"),
+    (lambda lines: lines[:32] + [" 1e300"], "line 34: end of file where a position and a velocity is due"),
     (lambda lines: lines[:-1] + [" 1.0"], "expected the lines 0 and 0.0 of a small body"),
     (lambda lines: lines[:6] + ["  0.1 AU"] + lines[7:], "line 7: not a number: 'AU'"),
 ])
@@ -241,10 +247,23 @@ def test_reading_bad_text_raises_naming_the_line(awkward, change, words):
     assert words in str(raised.value)
 
 
-def test_parts_must_fit():
-    with pytest.raises(ValueError, match=r"states must have shape \(2, 6\)"):
-        celkit.InitialConditions(["a", "b"], [0.0, 0.0], np.zeros((3, 6)), 0.1, 0)
-    with pytest.raises(ValueError, match=r"gm must have shape \(2,\)"):
-        celkit.InitialConditions(["a", "b"], [0.0], np.zeros((2, 6)), 0.1, 0)
-    with pytest.raises(ValueError, match="large_bodies must be at most"):
-        celkit.InitialConditions(["a", "b"], [0.0, 0.0], np.zeros((2, 6)), 0.1, 3)
+def test_a_negative_count_reads_as_no_small_bodies(ephemeris_path, examples):
+    """icbuild writes the count of small bodies it is given, a negative one too, and no body."""
+    lines = example_input(examples)[:4]
+    negative = icbuild_output(ephemeris_path, lines + ["-2"])
+    assert b"\n -2\n" in negative
+    read = celkit.read_initial_conditions(io.BytesIO(negative))
+    none = celkit.read_initial_conditions(io.BytesIO(icbuild_output(ephemeris_path, lines + ["0"])))
+    assert len(read) == 10 and read.names == none.names
+    assert same_bits(read.states, none.states) and same_bits(read.gm, none.gm)
+    assert read.text(lines[3].strip()) == negative.replace(b"\n -2\n", b"\n 0\n")
+
+
+@pytest.mark.parametrize("gm, states, large, words", [
+    ([0.0, 0.0], np.zeros((3, 6)), 0, r"states must have shape \(2, 6\)"),
+    ([0.0], np.zeros((2, 6)), 0, r"gm must have shape \(2,\)"),
+    ([0.0, 0.0], np.zeros((2, 6)), 3, "large_bodies must be at most"),
+])
+def test_parts_must_fit(gm, states, large, words):
+    with pytest.raises(ValueError, match=words):
+        celkit.InitialConditions(["a", "b"], gm, states, 0.1, large)
