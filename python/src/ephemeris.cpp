@@ -96,7 +96,9 @@ jd : float or array_like of any shape
 target, centre : str or int
     Bodies by name: "mercury", "venus", "earth", "mars", "jupiter", "saturn", "uranus",
     "neptune", "pluto", "moon", "sun", "barycentre" (of the Solar System),
-    "earth_moon_barycentre"; or by code 1 to 13 in that order. ``centre`` defaults to the Sun.
+    "earth_moon_barycentre"; or by code 1 to 13 in that order. Also "ssb", "barycenter",
+    "solar system barycentre" and "emb", "earth-moon barycenter"; any case, with blanks,
+    hyphens or underscores between words. ``centre`` defaults to the Sun.
 
 Returns
 -------
@@ -109,7 +111,7 @@ Raises
 EphemerisError
     A date outside the file (the message gives the date and the file's span).
 ValueError
-    An unknown body name or code; a closed file.
+    A date that is not finite; an unknown body name or code; a closed file.
 TypeError
     Dates that are not real numbers; a body that is neither a name nor a code.
 )doc")
@@ -135,6 +137,8 @@ Raises
 ------
 EphemerisError
     A file without nutations; a date outside the file.
+ValueError
+    A date that is not finite; a closed file.
 )doc")
       .def_property_readonly(
           "constants",

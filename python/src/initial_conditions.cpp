@@ -276,7 +276,9 @@ Raises
 EphemerisError
     A date outside the file.
 ValueError
-    ``small_bodies`` of another shape; an unknown centre; a closed file.
+    ``jed`` not finite; ``small_bodies`` of another shape; an unknown centre; a closed file.
+MemoryError
+    ``small_bodies`` whose float64 copy does not fit in memory.
 )doc");
 }
 
