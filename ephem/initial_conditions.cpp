@@ -11,12 +11,14 @@
 #include "celkit/elements.h"
 #include "celkit/precession.h"
 #include "celkit/rotations.h"
+#include "large_bodies.h"
 
 namespace celkit {
 
 namespace {
 
-constexpr std::size_t kLargeBodies = 10;
+using detail::kEarthRow;
+using detail::kLargeBodies;
 
 // The header constants of the gravitational parameters, by body code: entry k - 1 for code k
 // (11 the Sun's; 12 is the Earth-Moon mass ratio).
@@ -25,11 +27,6 @@ constexpr std::array<const char*, 12> kConstantNames{"GM1", "GM2", "GMB", "GM4",
 constexpr std::size_t kEmrat = 11;
 constexpr std::size_t kEarthMoonMass = 2;  // GMB, at body code 3
 
-// Large bodies in output order (the Earth-Moon barycentre fourth, or the Earth).
-constexpr std::array<Body, kLargeBodies> kOrder{Body::sun,     Body::mercury, Body::venus,  Body::earth_moon_barycentre,
-                                                Body::mars,    Body::jupiter, Body::saturn, Body::uranus,
-                                                Body::neptune, Body::pluto};
-constexpr std::size_t kEarthRow = 3;
 
 // The date of the mean obliquity: Julian centuries from J2000.
 double centuries(double jed) { return (jed - 2451545.0) / 36525.0; }
@@ -38,7 +35,7 @@ double centuries(double jed) { return (jed - 2451545.0) / 36525.0; }
 
 InitialConditionsBuilder::InitialConditionsBuilder(const Ephemeris& ephemeris, double jed, Body centre,
                                                    bool earth_moon_barycentre)
-    : ephemeris_(&ephemeris), jed_(jed), centre_(centre), turn_(-eps_earth(centuries(jed))), large_codes_(kOrder) {
+    : ephemeris_(&ephemeris), jed_(jed), centre_(centre), turn_(-eps_earth(centuries(jed))), large_codes_(detail::kLargeBodyOrder) {
   // Masses by body code 1 to 13, a missing constant counting as 0; 13 the Earth-Moon
   // barycentre's, and 3 the Earth's alone when the Earth is written.
   auto& masses = masses_;

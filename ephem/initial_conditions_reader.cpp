@@ -1,7 +1,6 @@
 // Initial conditions read back from the text icbuild writes: fields found line by line, their
 // values by the text facility's number reading, then the layout checked body by body.
 
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -15,15 +14,13 @@
 #include "celkit/error.h"
 #include "celkit/initial_conditions.h"
 #include "celkit/textio.h"
+#include "large_bodies.h"
 
 namespace celkit {
 
 namespace {
 
-constexpr std::size_t kLargeBodies = 10;
-constexpr std::array<Body, kLargeBodies> kOrder{Body::sun,     Body::mercury, Body::venus,  Body::earth_moon_barycentre,
-                                                Body::mars,    Body::jupiter, Body::saturn, Body::uranus,
-                                                Body::neptune, Body::pluto};
+using detail::kLargeBodies;
 
 // Line ends: "\n", "\r\n", "\r", and the other separators of lines in plain text.
 bool ends_line(char c) { return c == '\n' || c == '\r' || c == '\v' || c == '\f' || (c >= '\x1c' && c <= '\x1e'); }
@@ -232,7 +229,7 @@ InitialConditions read_initial_conditions(std::string_view text, bool earth_moon
     std::snprintf(whole, sizeof whole, "%.0f", large);
     fault(values.line(), std::string(whole) + " large bodies; icbuild writes " + std::to_string(kLargeBodies));
   }
-  for (const Body body : kOrder) {
+  for (const Body body : detail::kLargeBodyOrder) {
     ic.names.emplace_back(body_name(body == Body::earth_moon_barycentre && !earth_moon_barycentre ? Body::earth : body));
     ic.gm.push_back(0.0);
     values.take(1, "a gravitational parameter", &ic.gm.back());

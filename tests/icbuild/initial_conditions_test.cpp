@@ -221,14 +221,15 @@ TEST(InitialConditions, ReadingFaultsNameTheLine) {
       {"# k_gauss = 0.1\n 10\n 1.0\x01\xff\n", "line 3: not a number: '\\x01\xEF\xBF\xBD'"},
       {"# k_gauss = 0.1\n 10\n 1.0\n", "line 4: end of file where a position and a velocity is due"},
   };
-  for (const ReadFault& f : faults) {
+  const auto expect_fault = [](const std::string& text, const char* what) {
     try {
-      static_cast<void>(celkit::read_initial_conditions(f.text));
-      ADD_FAILURE() << "no fault in " << f.text;
+      static_cast<void>(celkit::read_initial_conditions(text));
+      ADD_FAILURE() << "no fault in " << text;
     } catch (const celkit::Error& e) {
-      EXPECT_EQ(std::string(e.what()), f.what);
+      EXPECT_EQ(std::string(e.what()), what);
     }
-  }
+  };
+  for (const ReadFault& f : faults) expect_fault(f.text, f.what);
   const ReadFault counts[] = {
       {" NaN\n", "line 33: the number of small bodies must be a whole number, not nan"},
       {" -Infinity\n", "line 33: the number of small bodies must be a whole number, not -inf"},
@@ -239,14 +240,7 @@ TEST(InitialConditions, ReadingFaultsNameTheLine) {
       {" 1\n 1 2 3\n 4 5 6\n 0\n 0.5\n", "line 36: expected the lines 0 and 0.0 of a small body"},
       {" 1\n 1 2 3\n 4 5 6\n 0\n 0.0\n 7\n", "line 38: more numbers after the last small body"},
   };
-  for (const ReadFault& f : counts) {
-    try {
-      static_cast<void>(celkit::read_initial_conditions(head + ten + f.text));
-      ADD_FAILURE() << "no fault in " << f.text;
-    } catch (const celkit::Error& e) {
-      EXPECT_EQ(std::string(e.what()), f.what);
-    }
-  }
+  for (const ReadFault& f : counts) expect_fault(head + ten + f.text, f.what);
   // A negative count, as icbuild writes it when given one, is no small body; old line ends read.
   const auto none = celkit::read_initial_conditions(head + ten + " -3\n");
   EXPECT_EQ(none.names.size(), 10u);
