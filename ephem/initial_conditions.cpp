@@ -7,15 +7,18 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "celkit/body_names.h"
 #include "celkit/elements.h"
 #include "celkit/precession.h"
 #include "celkit/rotations.h"
+#include "large_bodies.h"
 
 namespace celkit {
 
 namespace {
 
-constexpr std::size_t kLargeBodies = 10;
+using detail::kEarthRow;
+using detail::kLargeBodies;
 
 // The header constants of the gravitational parameters, by body code: entry k - 1 for code k
 // (11 the Sun's; 12 is the Earth-Moon mass ratio).
@@ -24,14 +27,6 @@ constexpr std::array<const char*, 12> kConstantNames{"GM1", "GM2", "GMB", "GM4",
 constexpr std::size_t kEmrat = 11;
 constexpr std::size_t kEarthMoonMass = 2;  // GMB, at body code 3
 
-// Large bodies in output order (the Earth-Moon barycentre fourth, or the Earth), named.
-constexpr std::array<Body, kLargeBodies> kOrder{Body::sun,     Body::mercury, Body::venus,  Body::earth_moon_barycentre,
-                                                Body::mars,    Body::jupiter, Body::saturn, Body::uranus,
-                                                Body::neptune, Body::pluto};
-constexpr std::array<const char*, kLargeBodies> kNames{"sun",     "mercury", "venus",  "earth_moon_barycentre",
-                                                       "mars",    "jupiter", "saturn", "uranus",
-                                                       "neptune", "pluto"};
-constexpr std::size_t kEarthRow = 3;
 
 // The date of the mean obliquity: Julian centuries from J2000.
 double centuries(double jed) { return (jed - 2451545.0) / 36525.0; }
@@ -40,19 +35,20 @@ double centuries(double jed) { return (jed - 2451545.0) / 36525.0; }
 
 InitialConditionsBuilder::InitialConditionsBuilder(const Ephemeris& ephemeris, double jed, Body centre,
                                                    bool earth_moon_barycentre)
-    : ephemeris_(&ephemeris), jed_(jed), centre_(centre), turn_(-eps_earth(centuries(jed))), large_codes_(kOrder) {
+    : ephemeris_(&ephemeris), jed_(jed), centre_(centre), turn_(-eps_earth(centuries(jed))), large_codes_(detail::kLargeBodyOrder) {
   // Masses by body code 1 to 13, a missing constant counting as 0; 13 the Earth-Moon
   // barycentre's, and 3 the Earth's alone when the Earth is written.
   auto& masses = masses_;
   for (std::size_t k = 0; k < kConstantNames.size(); ++k) masses[k] = ephemeris.constant(kConstantNames[k]).value_or(0.0);
   masses[12] = masses[kEarthMoonMass];
-  ic_.names.assign(kNames.begin(), kNames.end());
   if (!earth_moon_barycentre) {
     large_codes_[kEarthRow] = Body::earth;
-    ic_.names[kEarthRow] = "earth";
     masses[kEarthMoonMass] = masses[kEarthMoonMass] / (1.0 / masses[kEmrat] + 1.0);
   }
-  for (const Body code : large_codes_) ic_.gm.push_back(masses[static_cast<std::size_t>(code) - 1]);
+  for (const Body code : large_codes_) {
+    ic_.names.emplace_back(body_name(code));
+    ic_.gm.push_back(masses[static_cast<std::size_t>(code) - 1]);
+  }
   ic_.k_gauss = std::sqrt(ic_.gm[0]);
   ic_.large_bodies = kLargeBodies;
   ic_.states.reserve(6 * kLargeBodies);

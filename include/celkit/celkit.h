@@ -3,6 +3,7 @@
 
 // Every public routine and global record of celkit.
 
+#include "celkit/body_names.h"
 #include "celkit/bulk_conversions.h"
 #include "celkit/elements.h"
 #include "celkit/ephemeris.h"

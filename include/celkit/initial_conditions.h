@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -74,6 +75,37 @@ struct InitialConditions {
 ///      celkit/textio.h) at its first use, after the first two lines; the process goes on.
 ///      (InitialConditionsWriter, which icbuild uses, ends the program instead.)
 CELKIT_API void write_initial_conditions(const InitialConditions& ic, const text::Format& format, std::FILE* out);
+
+/// Initial conditions read back from the text icbuild (or write_initial_conditions) writes.
+///
+/// Given:
+///   text                   the whole text, in any format of F, E or D fields with blanks
+///                          between them or touching, any number of fields a line, exponents
+///                          with E, D or no letter
+///   earth_moon_barycentre  the fourth body's name, which the text does not hold: true
+///                          "earth_moon_barycentre", false "earth"
+/// Returns:
+///   names, gm (0 for the small bodies), states and k_gauss as written, large_bodies 10:
+///   written again with the format the text was written with, the same text.
+/// Notes:
+///   1. Lines end with "\n", "\r\n" or "\r" (or another plain-text line separator: "\v", "\f",
+///      "\x1c" to "\x1e"). Blanks are spaces and tabs. A number is an optional sign and digits
+///      with an optional point, with an exponent of a letter (E, e, D, d), an optional sign and
+///      exactly two digits or of a sign and exactly three digits, or NaN, Infinity or Inf; its
+///      value is text::parse_number's.
+///   2. A fault throws celkit::Error "line <n>: <what>", for example
+///        line 1: expected '# k_gauss = ' and a number
+///        line 6: not a number: '*************************'   (the rest of the line, cut at 40)
+///        line 2: 9 large bodies; icbuild writes 10
+///        line 33: the number of small bodies must be a whole number, not 0.5   (also inf, nan)
+///        line 40: expected the lines 0 and 0.0 of a small body
+///        line 41: end of file where a position and a velocity is due
+///        line 41: more numbers after the last small body
+///      Values are quoted and written as Python writes them, for the Python package's sake.
+///   3. A negative number of small bodies, which icbuild writes when it is given one, reads as
+///      no small bodies.
+[[nodiscard]] CELKIT_API InitialConditions read_initial_conditions(std::string_view text,
+                                                                   bool earth_moon_barycentre = true);
 
 // ---------------------------------------------------------------------------------------------
 // Body by body: the steps the two functions above are made of, for a program that writes each

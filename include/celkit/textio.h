@@ -312,6 +312,19 @@ class Reader {
   std::int64_t line_ = 0;
 };
 
+/// The value of one number written as Reader's free-form reads take it (Reader's note 2).
+///
+/// Given:
+///   token   the number's text, nothing before or after it: an optional sign, digits with an
+///           optional point, an optional exponent with E, e, D, d or no letter before a signed
+///           exponent (1.5D-3, 0.1000+101); NaN and Infinity in any case
+/// Returned:
+///   value   the correctly rounded double (an infinity beyond the double range, zero below the
+///           smallest subnormal)
+/// Returns:
+///   true; false when `token` is not one number (value is then unspecified).
+CELKIT_API bool parse_number(std::string_view token, double& value) noexcept;
+
 }  // namespace celkit::text
 
 #endif

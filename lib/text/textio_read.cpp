@@ -53,7 +53,9 @@ bool parse_number_slowly(const char* p, const char* stop, const char* end, doubl
   return ec == std::errc() || ec == std::errc::result_out_of_range;
 }
 
-bool parse_number(std::string_view token, double& value) {
+}  // namespace
+
+bool parse_number(std::string_view token, double& value) noexcept {
   const char* p = token.data();
   const char* const end = p + token.size();
   if (!skip_plus(p, end)) return false;
@@ -63,7 +65,6 @@ bool parse_number(std::string_view token, double& value) {
   return parse_number_slowly(p, ptr, end, value);
 }
 
-}  // namespace
 
 Reader::~Reader() { std::free(buf_); }
 

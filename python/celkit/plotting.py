@@ -19,6 +19,7 @@ from matplotlib.figure import Figure
 from matplotlib.patches import Circle
 
 from . import elements_to_states, read_initial_conditions, states_to_elements
+from ._celkit import _body_code
 
 __all__ = ["plot", "Drawing", "calendar_date", "centre_name", "check_output"]
 
@@ -105,20 +106,18 @@ def calendar_date(jd):
 
 
 def centre_name(centre):
-    """The centre of icbuild's output as words, from a body code (1 to 13) or a name."""
+    """The centre of icbuild's output as words, from a body code (1 to 13) or a name (any
+    name the package's functions take, such as "ssb" or "Earth-Moon barycentre")."""
     if isinstance(centre, str):
         text = centre.strip()
         if text.lstrip("+-").isdigit():
             centre = int(text)
         else:
-            for name in CENTRES.values():
-                if text.lower().replace("_", " ").replace("-", " ") == \
-                        name.lower().replace("-", " "):
-                    return name
-            if text.lower() in ("barycentre", "barycenter", "ssb"):
-                return CENTRES[12]
-            raise ValueError(f"unknown centre {centre!r}: give a body code 1 to 13 or a name "
-                             "such as sun, earth, barycentre")
+            code = _body_code(text)
+            if code is None:
+                raise ValueError(f"unknown centre {centre!r}: give a body code 1 to 13 or a name "
+                                 "such as sun, earth, barycentre")
+            return CENTRES[code]
     code = int(centre)
     if code not in CENTRES:
         raise ValueError(f"unknown centre {code}: body codes run from 1 to 13")
@@ -130,6 +129,8 @@ def _title(jed, centre):
         date = "date not given (--date)"
     elif not math.isfinite(jed):
         raise ValueError(f"the date must be a Julian date, not {jed}")
+    elif not math.isfinite((abs(jed) + 0.5) * 1440.0):  # its minutes, which the calendar counts
+        raise ValueError(f"the date {jed} is too large for a calendar date")
     else:
         date = f"JED {_jed_text(jed)} ({calendar_date(jed)})"
     where = "centre not given (--centre)" if centre is None else f"centre: {centre_name(centre)}"
@@ -289,9 +290,17 @@ def plot(initial_conditions, output=None, *, jed=None, centre=None, inner=False,
     if not finite_small.all():
         notes.append(f"{_bodies(np.count_nonzero(~finite_small))} with no finite position, "
                      "not drawn")
-    small = small[finite_small]
-    small_names = [name for name, ok in zip(names[large:], finite_small) if ok]
-    small_rows = np.flatnonzero(finite_small) + large
+    # A finite position may still lie so far (beyond about 1e154 AU) that its distance from the
+    # Sun is no double: no view could hold it, so it is noted, not drawn.
+    with np.errstate(over="ignore", invalid="ignore"):
+        too_far = finite_small & ~np.isfinite(np.linalg.norm(small - sun, axis=1))
+    if too_far.any():
+        notes.append(f"{_bodies(np.count_nonzero(too_far))} too far from the Sun for a distance, "
+                     "not drawn")
+    drawn_small = finite_small & ~too_far
+    small = small[drawn_small]
+    small_names = [name for name, ok in zip(names[large:], drawn_small) if ok]
+    small_rows = np.flatnonzero(drawn_small) + large
     few_small = len(small) <= MAX_SMALL_ORBITS
 
     reach = _farthest(states[1:large, :3], small, sun, few_small)

@@ -1,8 +1,12 @@
 #include "arrays.h"
 
+#include <cmath>
+#include <new>
 #include <string>
 
 namespace celkit::python {
+
+using namespace pybind11::literals;
 
 std::string shape_text(const py::array& a) {
   std::string text = "(";
@@ -16,13 +20,19 @@ std::string shape_text(const py::array& a) {
 Doubles as_doubles(py::handle value, const char* what) {
   // numpy's own conversion, so that lists, scalars and arrays of any layout are taken as numpy
   // takes them; then only real numbers go on.
-  const py::array any = py::module_::import("numpy").attr("asarray")(value);
+  const py::module_ numpy = py::module_::import("numpy");
+  const py::array any = numpy.attr("asarray")(value);
   const char kind = any.dtype().kind();
   if (kind != 'f' && kind != 'i' && kind != 'u') {
     throw py::type_error(std::string(what) + " must hold real numbers, not dtype " +
                          py::str(any.dtype()).cast<std::string>());
   }
-  return Doubles::ensure(any);
+  // numpy makes the float64 copy, so that a copy too large for memory raises numpy's
+  // MemoryError; array_t::ensure would return a null array with the error cleared.
+  const py::object converted = numpy.attr("asarray")(any, "dtype"_a = "float64", "order"_a = "C");
+  Doubles doubles = Doubles::ensure(converted);
+  if (!doubles) throw std::bad_alloc();
+  return doubles;
 }
 
 Doubles as_rows_of_six(py::handle value, const char* what) {
@@ -51,6 +61,18 @@ std::vector<py::ssize_t> shape_with(const py::array& array, py::ssize_t extra) {
   std::vector<py::ssize_t> shape(array.shape(), array.shape() + array.ndim());
   shape.push_back(extra);
   return shape;
+}
+
+void check_date(double jd, const char* what) {
+  if (std::isfinite(jd)) return;
+  throw py::value_error(std::string(what) + ", not " + (std::isnan(jd) ? "nan" : jd > 0 ? "inf" : "-inf"));
+}
+
+py::str fs_text(const std::string& text) {
+  const auto decoded = py::reinterpret_steal<py::str>(
+      PyUnicode_DecodeFSDefaultAndSize(text.data(), static_cast<py::ssize_t>(text.size())));
+  if (!decoded) throw py::error_already_set();
+  return decoded;
 }
 
 unsigned thread_count(long threads) {

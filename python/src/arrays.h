@@ -44,6 +44,14 @@ void scale_angle_columns(std::span<double> rows, double factor);
 /// The shape of `array` followed by `extra`.
 std::vector<py::ssize_t> shape_with(const py::array& array, py::ssize_t extra);
 
+/// Nothing for a finite date; ValueError "<what>, not nan" (or inf, -inf) for any other, one
+/// sentence in place of the ephemeris reader's line with its unreadable date fields.
+void check_date(double jd, const char* what);
+
+/// Text of the file system (a path, or a message holding one) as a str: bytes that are not
+/// UTF-8 decoded with the file system's error handler, as os.fsdecode does.
+py::str fs_text(const std::string& text);
+
 /// The number of threads asked for: 0 (every core) or more; ValueError when negative.
 unsigned thread_count(long threads);
 

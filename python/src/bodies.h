@@ -11,8 +11,9 @@
 
 namespace celkit::python {
 
-/// A body given by name ("mercury" ... "pluto", "moon", "sun", "barycentre",
-/// "earth_moon_barycentre", "earth"; any case) or by code 1 to 13. Raises ValueError for an
+/// A body given by a name celkit::body_from_name knows (celkit/body_names.h: "mercury" ...
+/// "pluto", "moon", "sun", "barycentre", "earth_moon_barycentre" and their other names such as
+/// "ssb" and "emb"; any case) or by code 1 to 13. Raises ValueError for an
 /// unknown name or code and TypeError for anything else, naming `what`.
 celkit::Body body_from(pybind11::handle body, const char* what);
 

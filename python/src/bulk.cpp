@@ -70,8 +70,8 @@ py::object solve_kepler(const py::object& mean_anomaly, const py::object& e, lon
   const unsigned workers = thread_count(threads);
   const py::module_ numpy = py::module_::import("numpy");
   const py::tuple both = numpy.attr("broadcast_arrays")(as_doubles(mean_anomaly, "M"), as_doubles(e, "e"));
-  const Doubles m_full = Doubles::ensure(both[0]);  // broadcast views become contiguous copies
-  const Doubles e_full = Doubles::ensure(both[1]);
+  const Doubles m_full = as_doubles(both[0], "M");  // broadcast views become contiguous copies
+  const Doubles e_full = as_doubles(both[1], "e");
   Doubles anomaly = new_doubles_like(m_full);
   {
     py::gil_scoped_release unlocked;

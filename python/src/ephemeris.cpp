@@ -30,6 +30,7 @@ Doubles over_dates(py::handle jd, Query query) {
   const py::ssize_t n = dates.size();
   py::gil_scoped_release unlocked;
   for (py::ssize_t k = 0; k < n; ++k) {
+    check_date(t[k], "jd must hold finite Julian dates");
     const std::array<double, width> row = query(t[k]);
     std::copy(row.begin(), row.end(), o + k * static_cast<py::ssize_t>(width));
   }
@@ -49,7 +50,7 @@ std::shared_ptr<const celkit::Ephemeris> EphemerisHandle::hold() const {
 }
 
 void define_ephemeris(py::module_& m) {
-  py::class_<EphemerisHandle>(m, "Ephemeris", R"doc(An ephemeris file, open for queries.
+  py::class_<EphemerisHandle> ephemeris(m, "Ephemeris", py::is_final(), R"doc(An ephemeris file, open for queries.
 
 Parameters
 ----------
@@ -66,7 +67,14 @@ Notes
 -----
 Usable in a ``with`` block, which closes the file at its end; :meth:`close` does the same.
 Queries on a closed file raise ``ValueError``. Any number of threads may query one object.
-)doc")
+
+The file is mapped into memory, not read: while it is open, it must not be truncated or
+shortened in place (by another program writing it anew, for example). A query of a part that is
+gone then ends the process with SIGBUS, as with ``numpy.memmap``. Replacing the file by renaming
+another over its path is safe: the object keeps reading the file it opened.
+)doc");
+  only_made_by_init(ephemeris, "opening a file, celkit.Ephemeris(path)");
+  ephemeris
       .def(py::init([](const std::filesystem::path& path) {
              return EphemerisHandle{std::make_shared<const celkit::Ephemeris>(path)};
            }),
@@ -88,7 +96,9 @@ jd : float or array_like of any shape
 target, centre : str or int
     Bodies by name: "mercury", "venus", "earth", "mars", "jupiter", "saturn", "uranus",
     "neptune", "pluto", "moon", "sun", "barycentre" (of the Solar System),
-    "earth_moon_barycentre"; or by code 1 to 13 in that order. ``centre`` defaults to the Sun.
+    "earth_moon_barycentre"; or by code 1 to 13 in that order. Also "ssb", "barycenter",
+    "solar system barycentre" and "emb", "earth-moon barycenter"; any case, with blanks,
+    hyphens or underscores between words. ``centre`` defaults to the Sun.
 
 Returns
 -------
@@ -101,7 +111,7 @@ Raises
 EphemerisError
     A date outside the file (the message gives the date and the file's span).
 ValueError
-    An unknown body name or code; a closed file.
+    A date that is not finite; an unknown body name or code; a closed file.
 TypeError
     Dates that are not real numbers; a body that is neither a name nor a code.
 )doc")
@@ -127,6 +137,8 @@ Raises
 ------
 EphemerisError
     A file without nutations; a date outside the file.
+ValueError
+    A date that is not finite; a closed file.
 )doc")
       .def_property_readonly(
           "constants",
@@ -152,9 +164,9 @@ EphemerisError
       .def("__enter__", [](py::object self) { return self; })
       .def("__exit__", [](EphemerisHandle& self, py::args) { self.file.reset(); })
       .def("__repr__", [](const EphemerisHandle& self) {
-        if (!self.file) return std::string("<celkit.Ephemeris (closed)>");
-        return "<celkit.Ephemeris " + self.file->path().string() + ", JD " + std::to_string(self.file->start()) +
-               " to " + std::to_string(self.file->end()) + ">";
+        if (!self.file) return fs_text("<celkit.Ephemeris (closed)>");
+        return fs_text("<celkit.Ephemeris " + self.file->path().string() + ", JD " + std::to_string(self.file->start()) +
+                       " to " + std::to_string(self.file->end()) + ">");
       });
 }
 

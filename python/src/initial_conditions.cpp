@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -130,7 +131,7 @@ InitialConditions from_parts(std::vector<std::string> names, const py::object& g
 }  // namespace
 
 void define_initial_conditions(py::module_& m) {
-  py::class_<InitialConditions>(m, "InitialConditions", R"doc(Initial conditions of an N-body integration at one date.
+  py::class_<InitialConditions> conditions(m, "InitialConditions", py::is_final(), R"doc(Initial conditions of an N-body integration at one date.
 
 The Sun, the nine planets (the third the Earth-Moon barycentre or the Earth) and any small
 bodies, on ecliptic axes of the date, referred to one centre: what ``icbuild`` writes. Made by
@@ -148,7 +149,11 @@ k_gauss : float
     The first line's constant, the square root of the Sun's GM.
 large_bodies : int, optional
     How many of the first rows are large bodies (the rest are written as small bodies).
-)doc")
+)doc");
+  only_made_by_init(conditions,
+                    "initial_conditions, read_initial_conditions or celkit.InitialConditions(names, gm, states, "
+                    "k_gauss)");
+  conditions
       .def(py::init(&from_parts), "names"_a, "gm"_a, "states"_a, "k_gauss"_a, "large_bodies"_a = 10)
       .def_property_readonly(
           "names", [](const InitialConditions& ic) { return ic.names; },
@@ -206,9 +211,24 @@ ValueError
           "format"_a = kDefaultFormat, "The bytes :meth:`write` writes.");
 
   m.def(
+      "_read_initial_conditions",
+      [](const py::bytes& text, bool earth_moon_barycentre) {
+        const std::string_view view = text;
+        try {
+          py::gil_scoped_release unlocked;
+          return read_initial_conditions(view, earth_moon_barycentre);
+        } catch (const celkit::Error& e) {
+          throw py::value_error(e.what());
+        }
+      },
+      "text"_a, "earth_moon_barycentre"_a = true,
+      "Initial conditions read from icbuild's text (bytes); read_initial_conditions is this for files.");
+
+  m.def(
       "initial_conditions",
       [](const EphemerisHandle& ephemeris, double jed, const py::object& small_bodies, const py::object& centre,
          bool earth_moon_barycentre, bool degrees) {
+        check_date(jed, "jed must be a finite Julian date");
         const celkit::Body origin = body_from(centre, "centre");
         const std::vector<double> elements = small_body_elements(small_bodies, degrees);
         const auto file = ephemeris.hold();
@@ -256,7 +276,9 @@ Raises
 EphemerisError
     A date outside the file.
 ValueError
-    ``small_bodies`` of another shape; an unknown centre; a closed file.
+    ``jed`` not finite; ``small_bodies`` of another shape; an unknown centre; a closed file.
+MemoryError
+    ``small_bodies`` whose float64 copy does not fit in memory.
 )doc");
 }
 

@@ -1,6 +1,9 @@
 """celkit.Ephemeris on a small file that ephgen writes."""
 
 import os
+import shutil
+import subprocess
+import sys
 
 import numpy as np
 import pytest
@@ -31,6 +34,39 @@ def test_states_equal_the_cpp_object_bit_for_bit(ephemeris, ephemeris_path, refe
     assert same_bits(got, reference.state(ephemeris_path, BODY_CODES[target], BODY_CODES[centre], jd))
     assert same_bits(ephemeris.state(jd, BODY_CODES[target].__index__(), np.int32(BODY_CODES[centre])), got)
     assert same_bits(ephemeris.state(jd, target.upper(), centre.title()), got)
+
+
+# Other names and spellings of bodies, and names that are none: the one table every face reads.
+NAMES = [
+    ("ssb", 12), ("SSB", 12), ("barycenter", 12), ("Barycentre", 12), ("solar system barycentre", 12),
+    ("Solar-System barycenter", 12), ("solar_system_barycentre", 12),
+    ("emb", 13), ("EMB", 13), ("earth-moon barycenter", 13), ("Earth-Moon barycentre", 13),
+    ("earth moon barycentre", 13), ("EARTH_MOON_BARYCENTRE", 13),
+    ("Moon", 10), ("sUn", 11),
+    ("vesta", None), ("", None), (" sun", None), ("solar  system barycentre", None), ("earthmoon", None),
+    ("earth_moon", None), ("ss b", None),
+]
+
+
+@pytest.mark.parametrize("name, code", NAMES)
+def test_every_face_takes_the_same_body_names(ephemeris, name, code):
+    from celkit.plotting import CENTRES, centre_name
+
+    jd = SPAN[0] + 3.25
+    if code is None:
+        with pytest.raises(ValueError, match="unknown body"):
+            ephemeris.state(jd, name)
+        with pytest.raises(ValueError, match="unknown body"):
+            celkit.initial_conditions(ephemeris, jd, centre=name)
+        if name and name == name.strip():  # celkit-plot takes the centre with blanks around it
+            with pytest.raises(ValueError, match="unknown centre"):
+                centre_name(name)
+        return
+    assert same_bits(ephemeris.state(jd, name, "mars"), ephemeris.state(jd, code, 4))
+    assert same_bits(ephemeris.state(jd, "venus", name), ephemeris.state(jd, 2, code))
+    by_name = celkit.initial_conditions(ephemeris, jd, centre=name)
+    assert same_bits(by_name.states, celkit.initial_conditions(ephemeris, jd, centre=code).states)
+    assert centre_name(name) == CENTRES[code] and centre_name(f" {name} ") == CENTRES[code]
 
 
 def test_state_shapes_follow_the_dates(ephemeris):
@@ -94,8 +130,9 @@ def test_bad_files_raise_ephemeris_errors(tmp_path):
 @pytest.mark.parametrize("call, error, words", [
     (lambda e: e.state(SPAN[0] - 100, "mars"), celkit.EphemerisError,
      "***  Requested JED,  2458890.50 not within ephemeris limits,  2458990.50  2459022.50  ***"),
-    (lambda e: e.state([SPAN[0] + 1, np.nan], "mars"), celkit.EphemerisError, "QOREPH: NaN"),
-    (lambda e: e.nutations(np.inf), celkit.EphemerisError, "Infinity"),
+    (lambda e: e.state([SPAN[0] + 1, np.nan], "mars"), ValueError, "jd must hold finite Julian dates, not nan"),
+    (lambda e: e.state([[np.inf]], "mars"), ValueError, "jd must hold finite Julian dates, not inf"),
+    (lambda e: e.nutations(-np.inf), ValueError, "jd must hold finite Julian dates, not -inf"),
     (lambda e: e.state(SPAN[0] + 1, "ceres"), ValueError, 'target: unknown body "ceres"'),
     (lambda e: e.state(SPAN[0] + 1, "mars", 14), ValueError, "centre: body codes run from 1 to 13, not 14"),
     (lambda e: e.state(SPAN[0] + 1, 0), ValueError, "not 0"),
@@ -111,3 +148,48 @@ def test_bad_queries_raise_and_the_interpreter_goes_on(ephemeris, call, error, w
         call(ephemeris)
     assert words in str(raised.value)
     assert ephemeris.state(SPAN[0] + 1, "mars").shape == (6,)
+
+
+def test_paths_that_are_not_utf8_are_the_file_systems_text(ephemeris_path, tmp_path):
+    folder = os.fsencode(tmp_path)
+    with pytest.raises(celkit.EphemerisError) as raised:
+        celkit.Ephemeris(folder + b"/missing\xff.eph")
+    assert str(raised.value) == f"ephemeris file {os.fsdecode(folder)}/missing\udcff.eph: cannot open: No such file or directory"
+    odd = folder + b"/odd\xfe.eph"
+    shutil.copyfile(ephemeris_path, odd)
+    with celkit.Ephemeris(odd) as ephemeris:
+        assert os.fsencode(ephemeris.path) == odd
+        assert repr(ephemeris) == f"<celkit.Ephemeris {os.fsdecode(odd)}, JD 2458990.500000 to 2459022.500000>"
+
+
+# Ways to come by an object that no __init__ made; each must raise TypeError. Run in a process of
+# their own: such an object used to end the interpreter with SIGSEGV at its first use.
+BARE_OBJECTS = [
+    "celkit.Ephemeris.__new__(celkit.Ephemeris).constants",
+    "celkit.Ephemeris.__new__(celkit.Ephemeris, 'QOREPH').path",
+    "celkit.InitialConditions.__new__(celkit.InitialConditions).text()",
+    "celkit.InitialConditions.__new__(celkit.InitialConditions).gm",
+    "celkit.Ephemeris.__mro__[1].__new__(celkit.Ephemeris).start",
+    "celkit.InitialConditions.__mro__[1].__new__(celkit.InitialConditions).states",
+    "object.__new__(celkit.Ephemeris).closed",
+    "type('Mine', (celkit.Ephemeris,), {})",
+    "copy.copy(celkit.initial_conditions(celkit.Ephemeris(path), 2459000.5)).names",
+]
+
+
+@pytest.mark.parametrize("use", BARE_OBJECTS)
+def test_objects_exist_only_as_their_init_makes_them(ephemeris_path, use):
+    script = f"""
+import copy, sys
+import celkit
+path = sys.argv[1]
+try:
+    {use}
+except TypeError as error:
+    print(str(error).split(",")[0] if "__new__ alone" in str(error) else "TypeError")
+"""
+    run = subprocess.run([sys.executable, "-c", script, str(ephemeris_path)], capture_output=True, text=True,
+                         timeout=60)
+    assert run.returncode == 0 and run.stdout in (
+        "celkit.Ephemeris objects are made by opening a file\n",
+        "celkit.InitialConditions objects are made by initial_conditions\n", "TypeError\n"), run.stderr[-2000:]

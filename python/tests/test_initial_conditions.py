@@ -9,7 +9,6 @@ import numpy as np
 import pytest
 
 import celkit
-from celkit import _reading
 from conftest import EXAMPLE_JED, program, same_bits
 
 CENTRES = {11: "sun", 12: "barycentre", 3: "earth"}
@@ -104,16 +103,19 @@ def test_unusable_formats_raise_and_write_nothing(ephemeris_path, tmp_path, form
     assert ic.text().count(b"\n") == 33  # the object is still whole
 
 
-def test_initial_conditions_errors(ephemeris_path):
+@pytest.mark.parametrize("call, error, words", [
+    (lambda e: celkit.initial_conditions(e, 2451545.0), celkit.EphemerisError, "not within ephemeris limits"),
+    (lambda e: celkit.initial_conditions(e, np.nan), ValueError, "^jed must be a finite Julian date, not nan$"),
+    (lambda e: celkit.initial_conditions(e, -np.inf, [2.5, 0.1, 10, 20, 30, 40]), ValueError,
+     "^jed must be a finite Julian date, not -inf$"),
+    (lambda e: celkit.initial_conditions(e, EXAMPLE_JED, np.ones((2, 5))), ValueError, "small_bodies must have shape"),
+    (lambda e: celkit.initial_conditions(e, EXAMPLE_JED, centre="vesta"), ValueError, "unknown body"),
+    (lambda e: celkit.initial_conditions("QOREPH", EXAMPLE_JED), TypeError, ""),
+])
+def test_initial_conditions_errors(ephemeris_path, call, error, words):
     with celkit.Ephemeris(ephemeris_path) as ephemeris:
-        with pytest.raises(celkit.EphemerisError, match="not within ephemeris limits"):
-            celkit.initial_conditions(ephemeris, 2451545.0)
-        with pytest.raises(ValueError, match="small_bodies must have shape"):
-            celkit.initial_conditions(ephemeris, EXAMPLE_JED, np.ones((2, 5)))
-        with pytest.raises(ValueError, match="unknown body"):
-            celkit.initial_conditions(ephemeris, EXAMPLE_JED, centre="vesta")
-        with pytest.raises(TypeError):
-            celkit.initial_conditions("QOREPH", EXAMPLE_JED)
+        with pytest.raises(error, match=words):
+            call(ephemeris)
     with pytest.raises(ValueError, match="closed"):
         celkit.initial_conditions(ephemeris, EXAMPLE_JED)
 
@@ -173,37 +175,47 @@ def many_bodies():
     return celkit.InitialConditions(names, gm, states, 0.01720209895)
 
 
+def fields_as_float_reads_them(text):
+    """The numbers of a text whose fields stand between blanks, as Python's float reads each
+    (D exponents turned to E): an independent reading to compare with."""
+    fields = text.decode().replace("D", "E").replace("d", "e").split()[4:]  # after "# k_gauss = x"
+    return np.array([float(f) for f in fields])
+
+
 @pytest.mark.parametrize("form", ["(3(1x,e25.16))", "(1x,e25.16)", "(3(1x,D30.20))", "(1x,d30.20)"])
-def test_quick_and_careful_reading_agree_bit_for_bit(many_bodies, form):
+def test_many_bodies_read_as_float_reads_each_field(many_bodies, form):
     text = many_bodies.text(form)
-    quick, careful = _reading._read_quickly(text.decode()), _reading._read_carefully(text.decode())
-    assert quick is not None, "the quick reading declined a plain file"
-    k_gauss, gm, states, small = quick
-    assert (k_gauss, small) == careful[::3] and gm.shape == (3010,) and states.shape == (3010, 6)
-    assert same_bits(gm, careful[1]) and same_bits(states, careful[2])
-    if "20" in form:  # twenty digits give every double back
-        assert same_bits(states, many_bodies.states) and same_bits(gm, many_bodies.gm)
     read = celkit.read_initial_conditions(io.BytesIO(text))
-    assert same_bits(read.states, states) and read.text(form) == text
+    assert read.k_gauss == many_bodies.k_gauss and len(read) == 3010
+    assert read.gm.shape == (3010,) and read.states.shape == (3010, 6)
+    values = fields_as_float_reads_them(text)
+    large = values[1:71].reshape(10, 7)
+    small = values[72:].reshape(3000, 8)
+    assert values[0] == 10 and values[71] == 3000 and not small[:, 6:].any()
+    assert same_bits(read.gm, np.concatenate([large[:, 0], np.zeros(3000)]))
+    assert same_bits(read.states, np.concatenate([large[:, 1:], small[:, :6]]))
+    if "20" in form:  # twenty digits give every double back
+        assert same_bits(read.states, many_bodies.states) and same_bits(read.gm, many_bodies.gm)
+    assert read.text(form) == text
 
 
 @pytest.mark.parametrize("change, words", [
     (lambda text: text.replace("E+0", "+00"), None),  # 0.1+001: letterless exponents
     (lambda text: re.sub(" +-", "-", text), None),  # fields that touch
     (lambda text: text.replace("\n", "\r"), None),  # old line ends
+    (lambda text: text.replace("\n", "\r\n"), None),  # line ends of other systems
     (lambda text: text.replace("0.0\n", "0.5\n", 1), "expected the lines 0 and 0.0 of a small body"),
     (lambda text: text.replace("\n 3000\n", "\n 2999\n"), "more numbers after the last small body"),
     (lambda text: text.replace("\n 3000\n", "\n 3000.5\n"), "the number of small bodies must be a whole"),
     (lambda text: text.replace("NaN", "nan", 1), "not a number: 'nan"),
     (lambda text: text.replace("E+0", "E+001", 1), "line 32: the number of small bodies must be a whole"),
 ])
-def test_what_the_quick_reading_declines_reads_carefully(many_bodies, change, words):
+def test_other_forms_read_alike_or_raise(many_bodies, change, words):
     text = change(many_bodies.text().decode())
-    assert _reading._read_quickly(text) is None
     if words is None:
         read = celkit.read_initial_conditions(io.StringIO(text))
-        careful = _reading._read_carefully(text)
-        assert same_bits(read.gm, careful[1]) and same_bits(read.states, careful[2])
+        plain = celkit.read_initial_conditions(io.BytesIO(many_bodies.text()))
+        assert same_bits(read.gm, plain.gm) and same_bits(read.states, plain.states)
         assert read.text() == many_bodies.text()
     else:
         with pytest.raises(ValueError, match=words):
@@ -218,6 +230,13 @@ def test_what_the_quick_reading_declines_reads_carefully(many_bodies, change, wo
     (lambda lines: lines + [" 1.0"], "more numbers after the last small body"),
     (lambda lines: lines[:1] + [" 9"] + lines[2:], "line 2: 9 large bodies; icbuild writes 10"),
     (lambda lines: lines[:32] + [" 0.5"] + lines[33:], "line 33: the number of small bodies must be a whole number"),
+    (lambda lines: lines[:32] + [" Infinity"] + lines[33:], "line 33: the number of small bodies must be a whole number, not inf"),
+    (lambda lines: lines[:32] + [" -Infinity"] + lines[33:], "line 33: the number of small bodies must be a whole number, not -inf"),
+    (lambda lines: lines[:32] + ["", "      NaN"] + lines[33:], "line 34: the number of small bodies must be a whole number, not nan"),
+    (lambda lines: lines[:1] + [" NaN"] + lines[2:], "line 2: the number of large bodies must be a whole number, not nan"),
+    (lambda lines: lines[:1] + [" -10"] + lines[2:], "line 2: the number of large bodies must be a whole number, not -10.0"),
+    (lambda lines: lines[:1] + [" 1e17"] + lines[2:], "line 2: 100000000000000000 large bodies; icbuild writes 10"),
+    (lambda lines: lines[:32] + [" 1e300"], "line 34: end of file where a position and a velocity is due"),
     (lambda lines: lines[:-1] + [" 1.0"], "expected the lines 0 and 0.0 of a small body"),
     (lambda lines: lines[:6] + ["  0.1 AU"] + lines[7:], "line 7: not a number: 'AU'"),
 ])
@@ -228,10 +247,23 @@ def test_reading_bad_text_raises_naming_the_line(awkward, change, words):
     assert words in str(raised.value)
 
 
-def test_parts_must_fit():
-    with pytest.raises(ValueError, match=r"states must have shape \(2, 6\)"):
-        celkit.InitialConditions(["a", "b"], [0.0, 0.0], np.zeros((3, 6)), 0.1, 0)
-    with pytest.raises(ValueError, match=r"gm must have shape \(2,\)"):
-        celkit.InitialConditions(["a", "b"], [0.0], np.zeros((2, 6)), 0.1, 0)
-    with pytest.raises(ValueError, match="large_bodies must be at most"):
-        celkit.InitialConditions(["a", "b"], [0.0, 0.0], np.zeros((2, 6)), 0.1, 3)
+def test_a_negative_count_reads_as_no_small_bodies(ephemeris_path, examples):
+    """icbuild writes the count of small bodies it is given, a negative one too, and no body."""
+    lines = example_input(examples)[:4]
+    negative = icbuild_output(ephemeris_path, lines + ["-2"])
+    assert b"\n -2\n" in negative
+    read = celkit.read_initial_conditions(io.BytesIO(negative))
+    none = celkit.read_initial_conditions(io.BytesIO(icbuild_output(ephemeris_path, lines + ["0"])))
+    assert len(read) == 10 and read.names == none.names
+    assert same_bits(read.states, none.states) and same_bits(read.gm, none.gm)
+    assert read.text(lines[3].strip()) == negative.replace(b"\n -2\n", b"\n 0\n")
+
+
+@pytest.mark.parametrize("gm, states, large, words", [
+    ([0.0, 0.0], np.zeros((3, 6)), 0, r"states must have shape \(2, 6\)"),
+    ([0.0], np.zeros((2, 6)), 0, r"gm must have shape \(2,\)"),
+    ([0.0, 0.0], np.zeros((2, 6)), 3, "large_bodies must be at most"),
+])
+def test_parts_must_fit(gm, states, large, words):
+    with pytest.raises(ValueError, match=words):
+        celkit.InitialConditions(["a", "b"], gm, states, 0.1, large)

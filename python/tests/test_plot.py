@@ -126,6 +126,31 @@ def test_odd_states_are_noted_not_fatal():
     assert "earth_moon_barycentre" not in drawing.positions
 
 
+@pytest.mark.parametrize("others", [0, 30])
+def test_bodies_too_far_for_a_distance_are_noted_not_fatal(others):
+    """A small body beyond about 1e154 AU has finite coordinates but a distance that is no double
+    (its square overflows): noted and left out, whether its few neighbours get orbits drawn or
+    many are drawn as points."""
+    near = [[2.5 + 0.01 * k, 0.0, 0.0, 0.0, 0.0108, 0.0] for k in range(others)]
+    far = [[1e155, 0.0, 0.0, 0.0, 1e-3, 0.0], [-3e154, 3e154, 3e154, 0.0, 0.0, 0.0],
+           [1e150, 0.0, 0.0, 0.0, 1e-3, 0.0]]
+    ic = conditions([[1.0, 0.0, 0.0, 0.0, 0.0172, 0.0]], far + near)
+    drawing = celkit.plot(ic)
+    assert drawing.small_names == [str(k) for k in range(3, 4 + others)]
+    assert "2 small bodies too far from the Sun for a distance, not drawn" in drawing.notes
+    assert np.isfinite(drawing.extent)
+
+
+def test_icbuilds_output_with_a_body_far_out_is_drawn(ephemeris_path, tmp_path):
+    with celkit.Ephemeris(ephemeris_path) as ephemeris:
+        ic = celkit.initial_conditions(ephemeris, 2459000.5, [[1e155, 0.1, 5, 10, 20, 30], [2.5, 0.1, 5, 10, 20, 30]])
+    ic.write(tmp_path / "far.out")
+    run = celkit_plot(str(tmp_path / "far.out"), "-o", str(tmp_path / "far.png"))
+    assert (run.returncode, run.stdout, run.stderr) == (0, "", "")
+    drawing = celkit.plot(tmp_path / "far.out")
+    assert drawing.small_names == ["2"] and drawing.notes[0] == "1 small body too far from the Sun for a distance, not drawn"
+
+
 @pytest.mark.parametrize("suffix, signature", [(".png", b"\x89PNG\r\n\x1a\n"), (".svg", b"<?xml"),
                                                (".pdf", b"%PDF-")])
 def test_writes_the_file_its_name_asks_for(tmp_path, suffix, signature):
@@ -208,23 +233,20 @@ def test_command_draws_a_file_or_standard_input(tmp_path):
     assert "2020-05-31 00:00" in target.read_text()
 
 
-def test_command_fails_on_bad_input_with_one_line(tmp_path):
-    text = EXAMPLE.read_text()
-    cases = [
-        ("not icbuild output", "hello\nworld\n"),
-        ("truncated", text[: len(text) // 2]),
-        ("truncated within a number", text[:300]),
-        ("empty", ""),
-    ]
+@pytest.mark.parametrize("why, given", [
+    ("not icbuild output", "hello\nworld\n"),
+    ("truncated", EXAMPLE.read_text()[: len(EXAMPLE.read_text()) // 2]),
+    ("truncated within a number", EXAMPLE.read_text()[:300]),
+    ("empty", ""),
+])
+def test_command_fails_on_bad_input_with_one_line(tmp_path, why, given):
     target = tmp_path / "out.png"
-    for why, given in cases:
-        run = celkit_plot("--output", str(target), stdin=given)
-        assert run.returncode == 1, why
-        assert run.stdout == "", why
-        lines = run.stderr.splitlines()
-        assert len(lines) == 1 and lines[0].startswith("celkit-plot: standard input: "), \
-            (why, run.stderr)
-        assert not target.exists(), why
+    run = celkit_plot("--output", str(target), stdin=given)
+    assert run.returncode == 1, why
+    assert run.stdout == "", why
+    lines = run.stderr.splitlines()
+    assert len(lines) == 1 and lines[0].startswith("celkit-plot: standard input: "), (why, run.stderr)
+    assert not target.exists(), why
 
 
 @pytest.mark.parametrize("args, message", [
@@ -233,6 +255,12 @@ def test_command_fails_on_bad_input_with_one_line(tmp_path):
      "celkit-plot: cannot tell the kind of picture from 'out.gif': name a .png, .svg or .pdf file"),
     ([str(EXAMPLE), "--centre", "14"], "celkit-plot: unknown centre 14: body codes run from 1 to 13"),
     ([str(EXAMPLE), "--date", "nan"], "celkit-plot: the date must be a Julian date, not nan"),
+    ([str(EXAMPLE), "--date", "1e308"], "celkit-plot: the date 1e+308 is too large for a calendar date"),
+    ([str(EXAMPLE), "--date=-1e306"], "celkit-plot: the date -1e+306 is too large for a calendar date"),
+    ([str(EXAMPLE), "--centre", "solar-system barycentre", "--date", "inf"],
+     "celkit-plot: the date must be a Julian date, not inf"),
+    ([str(EXAMPLE), "--centre", "vesta"],
+     "celkit-plot: unknown centre 'vesta': give a body code 1 to 13 or a name such as sun, earth, barycentre"),
     ([str(EXAMPLE), "-o", "no-such-folder/out.png"],
      "celkit-plot: cannot write no-such-folder/out.png: No such file or directory"),
 ])
