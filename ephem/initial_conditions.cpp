@@ -7,6 +7,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "celkit/constants.h"
 #include "celkit/elements.h"
 #include "celkit/precession.h"
 #include "celkit/rotations.h"
@@ -34,7 +35,7 @@ constexpr std::array<const char*, kLargeBodies> kNames{"sun",     "mercury", "ve
 constexpr std::size_t kEarthRow = 3;
 
 // The date of the mean obliquity: Julian centuries from J2000.
-double centuries(double jed) { return (jed - 2451545.0) / 36525.0; }
+double centuries(double jed) { return (jed - celkit::j2000) / celkit::days_per_century; }
 
 }  // namespace
 

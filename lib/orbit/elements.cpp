@@ -2,20 +2,12 @@
 
 #include <cmath>
 
+#include "celkit/constants.h"
 #include "celkit/kepler.h"
 #include "celkit/rotations.h"
 #include "celkit/utilities.h"
 #include "orbit_axes.h"
 #include "orbit_shape.h"
-
-namespace {
-
-// sqrt(mu) of pv: the square root of k^2 = 0.01720209895^2 held in single precision.
-constexpr double kSqrtMuSingle = 0.017202098902128322;
-// k^2 as e1 adds it to the body's mass before rounding the sum to single precision.
-constexpr double kSunMuE1 = 0.000295912206638604;
-
-}  // namespace
 
 namespace celkit {
 
@@ -54,7 +46,7 @@ void elements_from_state(const double* r, const double* v, double* el, double mu
 
 }  // namespace celkit
 
-void pv(const double* el, double* r, double* v) { celkit::state_from_elements(el, r, v, kSqrtMuSingle); }
+void pv(const double* el, double* r, double* v) { celkit::state_from_elements(el, r, v, celkit::sqrt_k2_single); }
 
 void eph(const double* el, double* r) {
   const double a = el[0], e = el[1];
@@ -67,6 +59,6 @@ void eph(const double* el, double* r) {
 }
 
 void e1(const double* r, const double* v, double* el, const double& m) {
-  const double mu = static_cast<float>(kSunMuE1 + m);
+  const double mu = static_cast<float>(celkit::k2_single + m);
   celkit::elements_from_state(r, v, el, mu);
 }
