@@ -4,6 +4,7 @@
 // Every public routine and global record of celkit.
 
 #include "celkit/bulk_conversions.h"
+#include "celkit/constants.h"
 #include "celkit/elements.h"
 #include "celkit/ephemeris.h"
 #include "celkit/ephemeris_file.h"
