@@ -88,8 +88,7 @@ Ephemeris::File::File(const std::filesystem::path& file) : path(file) {
   ::close(fd);
   if (read_error != 0) fail(std::string("cannot read header record 1: ") + std::strerror(read_error));
   if (!long_enough) {
-    fail("holds only " + std::to_string(static_cast<long long>(st.st_size)) +
-         " bytes, shorter than its two header records");
+    fail(detail::size_fault(st.st_size));
   }
 
   detail::parse_record1(map.data, header, text);
@@ -97,8 +96,7 @@ Ephemeris::File::File(const std::filesystem::path& file) : path(file) {
   if (const auto fault = detail::header_fault(header, doubles)) fail(fault.text);
   record_bytes = static_cast<std::size_t>(doubles) * sizeof(double);
   if (map.bytes < 2 * record_bytes) {
-    fail("holds only " + std::to_string(map.bytes) + " bytes, shorter than its two header records of " +
-         std::to_string(record_bytes) + " bytes each");
+    fail(detail::size_fault(static_cast<long long>(map.bytes), static_cast<long long>(record_bytes)));
   }
   std::memcpy(header.cvals.data(), map.data + record_bytes, layout::kRecord2Bytes);
   aufac = 1.0 / header.au;

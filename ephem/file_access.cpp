@@ -12,6 +12,7 @@
 #include <string>
 
 #include "ephem_layout.h"
+#include "utilities/fatal_stop.h"
 
 namespace celkit::ephem_detail {
 
@@ -51,28 +52,18 @@ void read_record1(int fd, ephhdr_record& numeric, chrhdr_record& text) {
     if (errno != 0) file_fault("cannot read header record 1: %s", std::strerror(errno));
     struct stat st {};
     const long long bytes = ::fstat(fd, &st) == 0 ? static_cast<long long>(st.st_size) : 0;
-    file_fault("holds only %lld bytes, shorter than its two header records", bytes);
+    file_fault("%s", size_fault(bytes).c_str());
   }
   parse_record1(rec, numeric, text);
 }
 
 void file_fault(const char* format, ...) {
-  std::fflush(stdout);
-  std::fprintf(stderr, "ephemeris file %s: ", layout::kFileName);
   va_list args;
   va_start(args, format);
-  std::vfprintf(stderr, format, args);
-  va_end(args);
-  std::fputc('\n', stderr);
-  stop();
+  const std::string lead = std::string("ephemeris file ") + layout::kFileName;
+  celkit::detail::fatal_stop_v(lead.c_str(), format, args);
 }
 
-void stop() {
-#ifdef CELKIT_FUZZ
-  throw FuzzStop{1};
-#else
-  std::exit(1);
-#endif
-}
+void stop() { celkit::detail::stop_program(); }
 
 }  // namespace celkit::ephem_detail

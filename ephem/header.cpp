@@ -89,4 +89,12 @@ std::string read_error_line(const double* jed2) {
   return f12_2(jed2[0]) + f12_2(jed2[1]) + tail;
 }
 
+std::string size_fault(long long bytes) {
+  return "holds only " + std::to_string(bytes) + " bytes, shorter than its two header records";
+}
+
+std::string size_fault(long long bytes, long long record_bytes) {
+  return size_fault(bytes) + " of " + std::to_string(record_bytes) + " bytes each";
+}
+
 }  // namespace celkit::ephem_detail

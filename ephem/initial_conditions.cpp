@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "celkit/body_names.h"
+#include "celkit/constants.h"
 #include "celkit/elements.h"
 #include "celkit/precession.h"
 #include "celkit/rotations.h"
@@ -29,7 +30,7 @@ constexpr std::size_t kEarthMoonMass = 2;  // GMB, at body code 3
 
 
 // The date of the mean obliquity: Julian centuries from J2000.
-double centuries(double jed) { return (jed - 2451545.0) / 36525.0; }
+double centuries(double jed) { return (jed - celkit::j2000) / celkit::days_per_century; }
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "celkit/ephemeris.h"
 #include "body_pair.h"
 #include "reader.h"
+#include "utilities/fatal_stop.h"
 
 namespace {
 
@@ -15,9 +16,7 @@ constexpr int kNutations = 14;
 constexpr int kLibrations = 15;
 
 [[noreturn]] void bad_code(const char* role, std::int32_t code, int last) {
-  std::fflush(stdout);
-  std::fprintf(stderr, "pleph: %s code %d is not one of 1 to %d\n", role, code, last);
-  celkit::ephem_detail::stop();
+  celkit::detail::fatal_stop("pleph", "%s code %d is not one of 1 to %d", role, code, last);
 }
 
 [[noreturn]] void missing(const char* what) {

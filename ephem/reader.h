@@ -67,6 +67,12 @@ Fault header_fault(const ephhdr_record& header, std::int64_t sized_doubles);
 
 /// The fixed line of a date outside the file, without its line end.
 std::string out_of_range_line(double jed, const ephhdr_record& header);
+
+/// The fault of a file too short for its two header records, as both readers report it:
+///   "holds only <bytes> bytes, shorter than its two header records"
+/// and, where the record size is known, the same followed by " of <record_bytes> bytes each".
+std::string size_fault(long long bytes);
+std::string size_fault(long long bytes, long long record_bytes);
 /// The fixed line of an unreadable data record, without its line end.
 std::string read_error_line(const double* jed2);
 
@@ -124,15 +130,11 @@ void load_header_once();
 /// (after what standard output holds) and ends the program with status 1.
 [[noreturn, gnu::format(printf, 1, 2)]] void file_fault(const char* format, ...);
 
-/// Ends the program with exit status 1, after the reader has written why.
+/// Ends the program with exit status 1, after the reader has written why (the kit's fatal stop;
+/// fuzz builds throw its FuzzStop).
 [[noreturn]] void stop();
 
 #ifdef CELKIT_FUZZ
-/// Fuzz builds only (shipped builds never define CELKIT_FUZZ): what stop throws in place of
-/// the exit, so that a fuzz target can go on with its next input.
-struct FuzzStop {
-  int status;
-};
 /// Fuzz builds only: closes the file and forgets the header, the record in the buffer and the
 /// switches, so that the next query opens and loads the file afresh.
 void fuzz_reset();

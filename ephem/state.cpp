@@ -69,8 +69,7 @@ void load_header() {
   check_header();
   struct stat st {};
   if (::fstat(file.fd, &st) == 0 && st.st_size < 2 * file.irecsz)
-    file_fault("holds only %lld bytes, shorter than its two header records of %lld bytes each",
-               static_cast<long long>(st.st_size), static_cast<long long>(file.irecsz));
+    file_fault("%s", celkit::ephem_detail::size_fault(st.st_size, file.irecsz).c_str());
   if (!celkit::ephem_detail::read_at(file.fd, ephhdr.cvals.data(), layout::kRecord2Bytes, file.irecsz))
     file_fault("cannot read header record 2: %s", std::strerror(errno != 0 ? errno : EIO));
   nrl = 0;

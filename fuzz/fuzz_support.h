@@ -10,9 +10,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "text/fixed_fields.h"     // the record readers' FuzzStop
-#include "reader.h"           // the ephemeris reader's FuzzStop
-#include "text/textio_internal.h"  // the text facility's FuzzStop
+#include "reader.h"                 // the ephemeris reader's fuzz_reset
+#include "utilities/fatal_stop.h"  // the kit's FuzzStop
 
 namespace fuzz {
 
@@ -21,10 +20,6 @@ template <class Body>
 int guarded(Body&& body) {
   try {
     body();
-  } catch (const celkit::text::detail::FuzzStop& stop) {
-    return stop.status;
-  } catch (const celkit::ephem_detail::FuzzStop& stop) {
-    return stop.status;
   } catch (const celkit::detail::FuzzStop& stop) {
     return stop.status;
   }

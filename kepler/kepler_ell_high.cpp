@@ -5,19 +5,17 @@
 #include <cmath>
 #include <cstdint>
 
+#include "celkit/constants.h"
+
 namespace {
 
-// The turn and half turn to fifteen significant digits, not the full double values: the
-// reduction and the fold use exactly these.
-constexpr double kTwoPi = 6.28318530717958;
-constexpr double kPi = 3.14159265358979;
-
-/// Whole turns in M, truncated toward zero. The routine is meant for |M| / 2 pi within
+/// Whole turns of two_pi14 in M, truncated toward zero (the reduction and the fold use the
+/// fifteen-digit turn and half turn, not the full double values). The routine is meant for |M| / 2 pi within
 /// 32 bits; the truncation is made in 64 bits, which gives the same there, and from 2^63 on
 /// the quotient is a whole number already (or infinite, or not a number) and is taken as it
 /// is, so that no conversion is ever out of range.
 inline double whole_turns(double m) {
-  const double q = m / kTwoPi;
+  const double q = m / celkit::two_pi14;
   if (std::fabs(q) < 9223372036854775808.0) return static_cast<double>(static_cast<std::int64_t>(q));
   return q;
 }
@@ -40,12 +38,12 @@ inline double correct(double e, double m, double x) {
 
 extern "C" double kepler_ell_high(const double& e, double& m) {
   const double ecc = e;  // not reloaded through the reference after each sin_cos call
-  double ma = m - whole_turns(m) * kTwoPi;
-  if (ma < 0.0) ma = ma + kTwoPi;
+  double ma = m - whole_turns(m) * celkit::two_pi14;
+  if (ma < 0.0) ma = ma + celkit::two_pi14;
   m = ma;
-  const bool folded = ma > kPi;
+  const bool folded = ma > celkit::pi14;
   if (folded) {
-    ma = kTwoPi - ma;
+    ma = celkit::two_pi14 - ma;
     m = ma;
   }
 
@@ -54,8 +52,8 @@ extern "C" double kepler_ell_high(const double& e, double& m) {
   const double ea = ma + correct(ecc, ma, correct(ecc, ma, correct(ecc, ma, x0)));
 
   if (folded) {
-    m = kTwoPi - ma;
-    return kTwoPi - ea;
+    m = celkit::two_pi14 - ma;
+    return celkit::two_pi14 - ea;
   }
   return ea;
 }

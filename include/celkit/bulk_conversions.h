@@ -4,6 +4,7 @@
 #include <span>
 
 #include "celkit/api.h"
+#include "celkit/constants.h"
 
 // Conversions over whole arrays of bodies, for programs that hold many orbits at once (an
 // asteroid catalogue, a numpy array). An array of element sets or state vectors is laid out as
@@ -27,10 +28,6 @@
 // results do not depend on the number of threads.
 
 namespace celkit {
-
-/// The Gaussian gravitational constant squared, k^2 with k = 0.01720209895: the Sun's
-/// gravitational parameter in AU^3/day^2.
-inline constexpr double k2 = 0.01720209895 * 0.01720209895;
 
 /// Heliocentric state vectors from element sets, row by row.
 ///

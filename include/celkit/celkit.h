@@ -5,6 +5,7 @@
 
 #include "celkit/body_names.h"
 #include "celkit/bulk_conversions.h"
+#include "celkit/constants.h"
 #include "celkit/elements.h"
 #include "celkit/ephemeris.h"
 #include "celkit/ephemeris_file.h"

@@ -31,20 +31,10 @@ Orbit orbit_of(const double* s, double mu, const OrbitShape& sh) {
   return Orbit::none;
 }
 
-// The argument of latitude. In the reference plane z / sin i is 0/0; there Omega = 0 and the
-// position's angle from the x axis, read in the sense of motion (cos i = +-1), serves.
-void latitude_argument_terms(const double* s, const OrbitShape& sh, double ci, double si, double cn, double sn,
-                             double& along, double& across) {
-  const double x = s[0], y = s[1], z = s[2];
-  across = sh.in_plane ? y * ci : z / si;
-  along = sh.in_plane ? x : x * cn + y * sn;
-}
-
 // The elements of an unbound state: a < 0, e > 1, M = e sinh H - H with
 // sinh H = sqrt(e^2 - 1) sin nu / (1 + e cos nu).
 void hyperbolic_elements(const double* s, const OrbitShape& sh, double* el) {
-  const double incl = std::atan2(std::sqrt(sh.hx * sh.hx + sh.t * sh.t), sh.hz);
-  const double node = sh.in_plane ? 0.0 : reduced_to_turn(std::atan2(sh.hx, sh.t));
+  const detail::PlaneAngles plane = detail::plane_angles(s, sh);
   // H from the true anomaly as atan2 gives it: lifting it by the ten-digit turn first would
   // move M by about 1.8e-10 (dM/dnu) instead of leaving it to rounding.
   const double nu_raw = std::atan2(sh.radial, sh.e_cos_nu);
@@ -52,13 +42,11 @@ void hyperbolic_elements(const double* s, const OrbitShape& sh, double* el) {
   const double e = sh.e;
   const double h =
       std::asinh(std::sqrt((e - 1.0) * (e + 1.0)) * std::sin(nu_raw) / (1.0 + e * std::cos(nu_raw)));
-  double along, across;
-  latitude_argument_terms(s, sh, std::cos(incl), std::sin(incl), std::cos(node), std::sin(node), along, across);
   el[0] = sh.a;
   el[1] = e;
-  el[2] = incl;
-  el[3] = reduced_to_turn(std::atan2(across, along) - nu);
-  el[4] = node;
+  el[2] = plane.incl;
+  el[3] = reduced_to_turn(plane.u - nu);
+  el[4] = plane.node;
   el[5] = (e - 1.0) * std::sinh(h) + sinh_less_argument(h);
 }
 
@@ -91,7 +79,7 @@ void convert_block(const double* in, double* out, const double* gm, std::size_t 
   std::array<double, 3 * kBlock> num{}, den{}, angle;
   for (std::size_t j = 0; j < lanes; ++j) {
     const OrbitShape& sh = shape[j];
-    num[3 * j] = std::sqrt(sh.hx * sh.hx + sh.t * sh.t);
+    num[3 * j] = detail::inclination_sine(sh);
     den[3 * j] = sh.hz;
     num[3 * j + 1] = sh.hx;
     den[3 * j + 1] = sh.t;
@@ -103,7 +91,7 @@ void convert_block(const double* in, double* out, const double* gm, std::size_t 
   std::array<double, 2 * kBlock> turn, s, c;
   for (std::size_t j = 0; j < lanes; ++j) {
     incl[j] = angle[3 * j];
-    node[j] = shape[j].in_plane ? 0.0 : reduced_to_turn(angle[3 * j + 1]);
+    node[j] = detail::node_from(shape[j], angle[3 * j + 1]);
     nu[j] = reduced_to_turn(angle[3 * j + 2]);
     half_nu[j] = nu[j] / 2.0;
     turn[2 * j] = incl[j];
@@ -114,7 +102,7 @@ void convert_block(const double* in, double* out, const double* gm, std::size_t 
   for (std::size_t j = 0; j < lanes; ++j) {
     const double e = shape[j].e;
     ea_tan[j] = tan_half[j] * std::sqrt((1.0 - e) / (1.0 + e));
-    latitude_argument_terms(&st[6 * row[j]], shape[j], c[2 * j], s[2 * j], c[2 * j + 1], s[2 * j + 1], along[j],
+    detail::latitude_argument_terms(&st[6 * row[j]], shape[j], c[2 * j], s[2 * j], c[2 * j + 1], s[2 * j + 1], along[j],
                             across[j]);
   }
   arc_tangent(ea_tan.data(), ea.data(), lanes);

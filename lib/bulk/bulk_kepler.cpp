@@ -8,20 +8,16 @@
 
 #include "bulk_internal.h"
 #include "orbit/kepler_finish.h"
+#include "orbit/kepler_halley.h"
 #include "celkit/bulk_conversions.h"
 
 namespace celkit::bulk_detail {
 
 namespace {
 
-// ekepl1's stopping rule and step bound: two iterates less than 1e-13 apart, at most 50 steps.
-constexpr double kTolerance = 1e-13;
-constexpr int kHalleySteps = 50;
 // Bound of the hyperbolic solver's bracketed Newton iteration: each step that leaves the bracket
 // halves it, so any bracket reaches the spacing of doubles well within this.
 constexpr int kBracketedSteps = 400;
-
-bool still_moving(double now, double before) { return std::fabs(now - before) >= kTolerance; }
 
 // x^3/3! + x^5/5! + x^7/7! + ... for |x| < 1: sinh x - x without the cancellation of the
 // difference (the terms fall at least twentyfold each).
@@ -40,6 +36,7 @@ double cubic_series(double x) {
 double sinh_less_argument(double x) { return std::fabs(x) < 1.0 ? cubic_series(x) : std::sinh(x) - x; }
 
 void eccentric_anomalies(const double* m, const double* e, double* ea, std::size_t n) {
+  using namespace detail;
   std::array<double, kBlock> sm, cm, ec, es, spread, u, u_new, su, cu, half_arg, half;
   std::array<std::size_t, kBlock> lane;
   sin_cos(m, sm.data(), cm.data(), n);
@@ -49,8 +46,8 @@ void eccentric_anomalies(const double* m, const double* e, double* ea, std::size
   for (std::size_t k = 0; k < n; ++k) {
     ec[k] = e[k] * cm[k];
     es[k] = e[k] * sm[k];
-    spread[k] = 1.0 - 2.0 * ec[k] + e[k] * e[k];
-    if (!(spread[k] > 0.0)) {
+    spread[k] = start_spread(ec[k], e[k]);
+    if (spread_lost(spread[k], e[k])) {
       lane[low] = k;
       half_arg[low++] = 0.5 * m[k];
     }
@@ -58,12 +55,12 @@ void eccentric_anomalies(const double* m, const double* e, double* ea, std::size
   sine(half_arg.data(), half.data(), low);
   for (std::size_t j = 0; j < low; ++j) {
     const std::size_t k = lane[j];
-    spread[k] = (1.0 - e[k]) * (1.0 - e[k]) + 4.0 * e[k] * half[j] * half[j];
+    spread[k] = start_spread_exactly(e[k], half[j]);
   }
   // Halley steps on every lane still moving; a lane that meets the tolerance keeps its iterate.
   std::size_t moving = n;
   for (std::size_t k = 0; k < n; ++k) {
-    u[k] = es[k] / std::sqrt(spread[k]);
+    u[k] = halley_start(es[k], spread[k]);
     u_new[k] = u[k];
     lane[k] = k;
   }
@@ -74,11 +71,8 @@ void eccentric_anomalies(const double* m, const double* e, double* ea, std::size
     std::size_t kept = 0;
     for (std::size_t j = 0; j < moving; ++j) {
       const std::size_t k = lane[j];
-      const double d1 = 1.0 - ec[k] * cu[j] + es[k] * su[j];
-      const double d2 = ec[k] * su[j] + es[k] * cu[j];
-      const double f = u[k] - d2;  // u - e sin(M + u)
-      u_new[k] = u[k] - f * d1 / (d1 * d1 - 0.5 * f * d2);
-      if (still_moving(u_new[k], u[k])) {
+      u_new[k] = halley_step(u[k], ec[k], es[k], su[j], cu[j]);
+      if (halley_moving(u_new[k], u[k])) {
         u[k] = u_new[k];
         lane[kept++] = k;
       }

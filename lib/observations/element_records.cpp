@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "celkit/constants.h"
 #include "celkit/records.h"
 #include "celkit/utilities.h"
 #include "text/fixed_fields.h"
@@ -15,34 +16,30 @@ constexpr int kNameArea = 29;   // columns searched for the body's name
 constexpr int kNameLength = 9;  // characters of the body-name field
 constexpr int kFileLength = 30;  // characters of the file-name field
 
-constexpr double kDegree = 0.017453292;   // radians per degree, nine digits
-constexpr double kGauss = 0.01720209895;  // Gaussian constant k
-constexpr double kJ2000 = 2451545.0;
-
 void decode(const char* record, double* elements, const RecordSource& source) {
   const double a = fixed_field(record, 36, 10, 7, source);
   const double e = fixed_field(record, 46, 9, 7, source);
   const double i = fixed_field(record, 56, 8, 5, source);
   const double node = fixed_field(record, 65, 9, 5, source);
   const double peri = fixed_field(record, 75, 9, 5, source);
-  const double n = std::pow(a, -1.5) * kGauss;
+  const double n = std::pow(a, -1.5) * celkit::gauss_k;
   double m;
   if (record[84] == 'M') {
     const double m0 = fixed_field(record, 86, 9, 5, source);
     const double t0 = fixed_field(record, 96, 9, 1, source);
-    m = n * (kJ2000 - t0) + m0 * kDegree;
+    m = n * (celkit::j2000 - t0) + m0 * celkit::degree9;
   } else {
     const double year = fixed_field(record, 85, 2, 0, source);
     const double month = fixed_field(record, 87, 2, 0, source);
     const double day = fixed_field(record, 89, 8, 5, source);
     const double perihelion = jd(1900.0 + year, month, day);
-    m = n * (kJ2000 - perihelion);
+    m = n * (celkit::j2000 - perihelion);
   }
   elements[0] = a;
   elements[1] = e;
-  elements[2] = i * kDegree;
-  elements[3] = peri * kDegree;
-  elements[4] = node * kDegree;
+  elements[2] = i * celkit::degree9;
+  elements[3] = peri * celkit::degree9;
+  elements[4] = node * celkit::degree9;
   elements[5] = nula2pi(m);
 }
 

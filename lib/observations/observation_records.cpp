@@ -1,3 +1,4 @@
+#include "celkit/constants.h"
 #include "celkit/records.h"
 #include "celkit/utilities.h"
 #include "text/fixed_fields.h"
@@ -8,9 +9,6 @@ constexpr int kWidth = 80;        // columns of an observation record
 constexpr int kDesignation = 12;  // columns searched for the body's name
 constexpr int kNameLength = 7;    // characters of the body-name field
 constexpr int kFileLength = 30;   // characters of the file-name field
-
-constexpr double kPi = 3.1415926535;     // ten digits
-constexpr double kDegree = 0.017453292;  // radians per degree, nine digits
 
 }  // namespace
 
@@ -49,8 +47,8 @@ void read_mpc(const char* file, const char* name, double* times, double* ra, dou
     const double arcseconds = fixed_field(line, 52, 5, 2, source);
 
     times[k] = jd(year, month, day);
-    ra[k] = ((minutes / 60.0 + hours) + seconds / 3600.0) / 12.0 * kPi;
-    const double d = ((arcminutes / 60.0 + degrees) + arcseconds / 3600.0) * kDegree;
+    ra[k] = ((minutes / 60.0 + hours) + seconds / 3600.0) / 12.0 * celkit::pi10;
+    const double d = ((arcminutes / 60.0 + degrees) + arcseconds / 3600.0) * celkit::degree9;
     dec[k] = line[44] == '-' ? -d : d;
     ++k;
   }

@@ -45,9 +45,9 @@ void e3(const double* times, const double* ra, const double* dec, const double* 
   const double sun2 = dot(sun[1], sun[1]);
 
   // Ratios from the observed times.
-  const double tau = kGauss * (times[2] - times[0]);
-  double tau1 = kGauss * (times[2] - times[1]);
-  double tau3 = kGauss * (times[1] - times[0]);
+  const double tau = celkit::gauss_k * (times[2] - times[0]);
+  double tau1 = celkit::gauss_k * (times[2] - times[1]);
+  double tau3 = celkit::gauss_k * (times[1] - times[0]);
   double a1 = tau1 / tau, a3 = tau3 / tau;
   const double b = tau1 * tau3 * kSixth;
   double b1 = (a1 + 1.0) * b, b3 = (a3 + 1.0) * b;
@@ -101,9 +101,9 @@ void e3(const double* times, const double* ra, const double* dec, const double* 
       len[j] = std::sqrt(dot(r[j], r[j]));
       t[j] = times[j] - kLightTime * rho[j];
     }
-    tau1 = kGauss * (t[2] - t[1]);
-    tau2 = kGauss * (t[2] - t[0]);
-    tau3 = kGauss * (t[1] - t[0]);
+    tau1 = celkit::gauss_k * (t[2] - t[1]);
+    tau2 = celkit::gauss_k * (t[2] - t[0]);
+    tau3 = celkit::gauss_k * (t[1] - t[0]);
     a1 = tau1 / tau2;
     a3 = tau3 / tau2;
 

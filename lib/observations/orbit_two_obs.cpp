@@ -30,7 +30,7 @@ void e2(const double* times, const double* distance, const double* ra, const dou
 
   const double t1 = times[0] - kLightTime * distance[0];
   const double t2 = times[1] - kLightTime * distance[1];
-  const double tau = kGauss * (t2 - t1);
+  const double tau = celkit::gauss_k * (t2 - t1);
 
   // Orbital plane: the normal r1 x r2 / (r1 r2) = s (sin i sin Omega, -sin i cos Omega, cos i).
   const double prod = len[0] * len[1];

@@ -8,14 +8,13 @@
 #include <limits>
 #include <numbers>
 
+#include "celkit/constants.h"
 #include "celkit/utilities.h"
 
 namespace celkit::detail {
 
-constexpr double kGauss = 0.01720209895;      // Gaussian constant k
 constexpr double kLightTime = 0.005706;       // days per AU
 constexpr double kTolerance = 1e-13;          // every convergence test
-constexpr double kHalfTurn = 3.1415926535;    // the shift of a negative eccentricity
 constexpr double kElevenNinths = 1.2222222222222223;  // continued-fraction tail
 constexpr double kObliquity = 0.409099609;    // radians
 
@@ -59,8 +58,8 @@ inline MeanAnomalies mean_anomalies(double es, double v, double sigma) {
 inline void store_elements(double p, double es, double i, double omega, double node, double m,
                            double* elements) {
   if (es < 0.0) {
-    omega = nula2pi(omega + kHalfTurn);
-    m = nula2pi(kHalfTurn + m);
+    omega = nula2pi(omega + pi10);
+    m = nula2pi(pi10 + m);
   }
   elements[0] = p / (1.0 - es * es);
   elements[1] = std::fabs(es);

@@ -2,13 +2,14 @@
 
 #include <cmath>
 
+#include "celkit/constants.h"
 #include "celkit/utilities.h"
 
 double observer[3] = {0.0, 0.0, 0.0};
 
 void lst(const double& date, const double& longitude, double& gmst0, double& gmst, double& lmst) {
   const double j0 = std::trunc(date + 0.5) - 0.5;
-  const double t = (j0 - 2451545.0) / 36525.0;
+  const double t = (j0 - celkit::j2000) / celkit::days_per_century;
   // The coefficients are single-precision constants; T and the sum stay in double.
   double theta = 6.6973743f + 2400.0513f * t + 0.0000258622f * (t * t) - 1.7e-9f * (t * t * t);
   theta = 24.0 * frac(theta / 24.0);
@@ -23,12 +24,10 @@ void parcor(const double& date, double* correction) {
   constexpr double kOneMinusE2 = 0.9933065783775505;  // 1 - e^2
   constexpr double kRadius = 6378140.0;               // equatorial radius, metres
   constexpr double kRadiusAu = 4.2663603814549394e-05;
-  constexpr double kDegreesPerRadian = 57.29577951;
-  constexpr double kPi = 3.1415926535;
 
   double gmst0, gmst, lmst;
-  lst(date, observer[0] * kDegreesPerRadian, gmst0, gmst, lmst);
-  const double theta = nula2pi(lmst / 12.0 * kPi);
+  lst(date, observer[0] * celkit::degrees_per_radian10, gmst0, gmst, lmst);
+  const double theta = nula2pi(lmst / 12.0 * celkit::pi10);
 
   const double phi = observer[1];
   const double sin_phi = std::sin(phi);

@@ -2,20 +2,12 @@
 
 #include <cmath>
 
+#include "celkit/constants.h"
 #include "celkit/kepler.h"
 #include "celkit/rotations.h"
 #include "celkit/utilities.h"
 #include "orbit_axes.h"
 #include "orbit_shape.h"
-
-namespace {
-
-// sqrt(mu) of pv: the square root of k^2 = 0.01720209895^2 held in single precision.
-constexpr double kSqrtMuSingle = 0.017202098902128322;
-// k^2 as e1 adds it to the body's mass before rounding the sum to single precision.
-constexpr double kSunMuE1 = 0.000295912206638604;
-
-}  // namespace
 
 namespace celkit {
 
@@ -33,28 +25,21 @@ void state_from_elements(const double* el, double* r, double* v, double sqrt_mu)
 void elements_from_state(const double* r, const double* v, double* el, double mu) {
   const detail::OrbitShape sh = detail::orbit_shape(r, v, mu);
   const double e = sh.e;
-  // The sine-like argument is never negative: i lies in [0, pi].
-  const double incl = std::atan2(std::sqrt(sh.hx * sh.hx + sh.t * sh.t), sh.hz);
-  const double node = sh.in_plane ? 0.0 : nula2pi(std::atan2(sh.hx, sh.t));
+  const detail::PlaneAngles plane = detail::plane_angles(r, sh);
   const double nu = nula2pi(std::atan2(sh.radial, sh.e_cos_nu));
   const double ea = 2.0 * std::atan(std::tan(nu / 2.0) * std::sqrt((1.0 - e) / (1.0 + e)));
   const double mean = nula2pi(ea - e * std::sin(ea));
-  // Argument of latitude. In the reference plane z / sin i is 0/0; there Omega = 0 and the
-  // position's angle from the x axis, read in the sense of motion (cos i = +-1), serves.
-  const double x = r[0], y = r[1], z = r[2];
-  const double u = sh.in_plane ? std::atan2(y * std::cos(incl), x)
-                               : std::atan2(z / std::sin(incl), x * std::cos(node) + y * std::sin(node));
   el[0] = sh.a;
   el[1] = e;
-  el[2] = incl;
-  el[3] = nula2pi(u - nu);
-  el[4] = node;
+  el[2] = plane.incl;
+  el[3] = nula2pi(plane.u - nu);
+  el[4] = plane.node;
   el[5] = mean;
 }
 
 }  // namespace celkit
 
-void pv(const double* el, double* r, double* v) { celkit::state_from_elements(el, r, v, kSqrtMuSingle); }
+void pv(const double* el, double* r, double* v) { celkit::state_from_elements(el, r, v, celkit::sqrt_k2_single); }
 
 void eph(const double* el, double* r) {
   const double a = el[0], e = el[1];
@@ -67,6 +52,6 @@ void eph(const double* el, double* r) {
 }
 
 void e1(const double* r, const double* v, double* el, const double& m) {
-  const double mu = static_cast<float>(kSunMuE1 + m);
+  const double mu = static_cast<float>(celkit::k2_single + m);
   celkit::elements_from_state(r, v, el, mu);
 }

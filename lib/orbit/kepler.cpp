@@ -1,6 +1,7 @@
 #include "celkit/kepler.h"
 
 #include "kepler_finish.h"
+#include "kepler_halley.h"
 
 #include <cmath>
 
@@ -10,7 +11,6 @@ constexpr double kTolerance = 1e-13;
 // Step bounds, measured over 0 <= e < 1 and |M| <= 500 (see the header's notes).
 constexpr int kFixedPointSteps = 50000;
 constexpr int kSecantSteps = 100;
-constexpr int kHalleySteps = 50;
 // Halving 2e down to 1e-13 takes about 45 bisections; the Newton steps in between are fewer.
 constexpr int kBracketSteps = 200;
 
@@ -90,23 +90,15 @@ double wegstein(const double& m, const double& e) {
 }
 
 double ekepl1(const double& m, const double& e) {
+  using namespace celkit::detail;
   const double ec = e * std::cos(m);
   const double es = e * std::sin(m);
-  // 1 - 2 ec + e^2 = (1 - e)^2 + 4 e sin^2(M/2); near e = 1 and M = 0 the left form rounds to
-  // zero or below, and the start value would be infinite or not a number. At e = 1 itself it
-  // stays: there M within rounding of a multiple of 2 pi gives 0/0 (or x/0), not a number.
-  double spread = 1.0 - 2.0 * ec + e * e;
-  if (!(spread > 0.0) && e < 1.0) {
-    const double half = std::sin(0.5 * m);
-    spread = (1.0 - e) * (1.0 - e) + 4.0 * e * half * half;
-  }
-  double u = es / std::sqrt(spread);
+  double spread = start_spread(ec, e);
+  if (spread_lost(spread, e)) spread = start_spread_exactly(e, std::sin(0.5 * m));
+  double u = halley_start(es, spread);
   for (int step = 0; step < kHalleySteps; ++step) {
-    const double d1 = 1.0 - ec * std::cos(u) + es * std::sin(u);
-    const double d2 = ec * std::sin(u) + es * std::cos(u);
-    const double f = u - d2;  // u - e sin(M + u)
-    const double u_new = u - f * d1 / (d1 * d1 - 0.5 * f * d2);
-    if (!still_moving(u_new, u)) return m + u_new;
+    const double u_new = halley_step(u, ec, es, std::sin(u), std::cos(u));
+    if (!halley_moving(u_new, u)) return m + u_new;
     u = u_new;
   }
   // Halley cycling in rounding noise where f' is tiny (e near 1, E near a multiple of 2 pi).

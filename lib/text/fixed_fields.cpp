@@ -6,6 +6,7 @@
 
 #include "celkit/utilities.h"
 #include "escaped_text.h"
+#include "utilities/fatal_stop.h"
 
 namespace celkit::detail {
 
@@ -23,20 +24,12 @@ constexpr long kExponentCap = 100000;
 [[noreturn]] void malformed(const char* record, int first, int w, const RecordSource& source) {
   // The field as found, with anything unprintable shown as a \xNN escape.
   const std::string text = escaped_text(std::string_view(record + first - 1, static_cast<std::size_t>(w)));
-  // Lines written before stay written, ahead of the report.
-  std::fflush(stdout);
   if (source.file != nullptr) {
-    std::fprintf(stderr, "%s: file \"%s\", line %ld, columns %d-%d: expected a number, found \"%s\"\n",
-                 source.reader, source.file, source.line, first, first + w - 1, text.c_str());
-  } else {
-    std::fprintf(stderr, "%s: record given, columns %d-%d: expected a number, found \"%s\"\n", source.reader,
-                 first, first + w - 1, text.c_str());
+    fatal_stop(source.reader, "file \"%s\", line %ld, columns %d-%d: expected a number, found \"%s\"", source.file,
+               source.line, first, first + w - 1, text.c_str());
   }
-#ifdef CELKIT_FUZZ
-  throw FuzzStop{1};
-#else
-  std::exit(1);
-#endif
+  fatal_stop(source.reader, "record given, columns %d-%d: expected a number, found \"%s\"", first, first + w - 1,
+             text.c_str());
 }
 
 }  // namespace

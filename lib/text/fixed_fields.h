@@ -31,16 +31,8 @@ struct RecordSource {
 /// Anything else is fatal: standard output is flushed, then one line goes to standard error,
 ///   <reader>: file "<name>", line <n>, columns <a>-<b>: expected a number, found "<field>"
 /// ("record given" in place of file and line for a record passed by the caller), unprintable
-/// characters of the field shown as \xNN; exit status 1.
+/// characters of the field shown as \xNN; exit status 1 (the kit's fatal stop).
 double fixed_field(const char* record, int first, int w, int d, const RecordSource& source);
-
-#ifdef CELKIT_FUZZ
-/// Fuzz builds only (shipped builds never define CELKIT_FUZZ): what a malformed field throws,
-/// after its report, in place of the exit, so that a fuzz target can go on with its next input.
-struct FuzzStop {
-  int status;
-};
-#endif
 
 enum class LineRead { ok, end_of_file, failure };
 

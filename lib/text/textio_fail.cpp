@@ -4,11 +4,11 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 
 #include "celkit/error.h"
 #include "celkit/textio.h"
 #include "textio_internal.h"
+#include "utilities/fatal_stop.h"
 
 namespace celkit::text {
 
@@ -30,19 +30,9 @@ void die(const char* format, ...) {
     va_end(args);
     throw Error(line);
   }
-  // Lines already written go out before the report, which goes out before the exit.
-  std::fflush(stdout);
-  std::fprintf(stderr, "%s: ", program_invocation_short_name);
   va_list args;
   va_start(args, format);
-  std::vfprintf(stderr, format, args);
-  va_end(args);
-  std::fputc('\n', stderr);
-#ifdef CELKIT_FUZZ
-  throw FuzzStop{1};
-#else
-  std::exit(1);
-#endif
+  celkit::detail::fatal_stop_v(program_invocation_short_name, format, args);
 }
 
 }  // namespace detail

@@ -8,16 +8,9 @@
 namespace celkit::text::detail {
 
 /// Ends the program after an input or format error: flushes standard output, writes
-/// "<program>: " and the printf-formatted message as one line on standard error, exits with 1.
+/// "<program>: " and the printf-formatted message as one line on standard error, exits with 1
+/// (the kit's fatal stop, utilities/fatal_stop.h).
 [[noreturn]] void die(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-#ifdef CELKIT_FUZZ
-/// Fuzz builds only: what die throws, after its report, in place of the exit, so that a fuzz
-/// target can go on with its next input. Shipped builds never define it.
-struct FuzzStop {
-  int status;
-};
-#endif
 
 /// Room a number field's characters need at most: sign, 309 integer digits, point and 255
 /// decimals in F, and 20 characters of scratch; fewer in E and D.

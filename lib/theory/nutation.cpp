@@ -2,19 +2,18 @@
 
 #include <cmath>
 
+#include "celkit/constants.h"
 #include "celkit/rotations.h"
 
 double nutate_anglepar = 0.0;
 
 namespace {
 
-constexpr double kArcsecond = 4.848136811e-6;  // radians per arcsecond, ten digits
-
 // A fundamental argument, arcseconds: constant, T, T^2 and T^3 coefficients, each held in
 // single precision.
 struct Polynomial {
   float c0, c1, c2, c3;
-  double at(double t) const { return (c0 + c1 * t + c2 * (t * t) + c3 * (t * t * t)) * kArcsecond; }
+  double at(double t) const { return (c0 + c1 * t + c2 * (t * t) + c3 * (t * t * t)) * celkit::arcsecond10; }
 };
 
 constexpr Polynomial kMoonAnomaly = {485866.72f, 1717915904.0f, 31.31f, 0.064f};
@@ -47,8 +46,8 @@ void nutate_angle(const double& t, double& dpsi, double& deps) {
   const double eps = 9.20f * std::cos(node) + 0.57f * std::cos(solar) + 0.10f * std::cos(lunar) -
                      0.09f * std::cos(two_node) + 0.01f * std::cos(lp) + 0.02f * std::cos(solar_lp) +
                      0.02f * std::cos(lunar_node) + 0.01f * std::cos(lunar_l);
-  dpsi = psi * kArcsecond;
-  deps = eps * kArcsecond;
+  dpsi = psi * celkit::arcsecond10;
+  deps = eps * celkit::arcsecond10;
 }
 
 void nutate(double* v, const double& eps, const double& dpsi, const double& deps) {

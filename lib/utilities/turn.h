@@ -6,13 +6,13 @@
 
 #include <cmath>
 
+#include "celkit/constants.h"
 namespace celkit::detail {
 
 inline double reduced_to_turn(double x) {
-  constexpr double kTurn = 6.283185307;
-  const double q = x / kTurn;
-  double r = (q - std::trunc(q)) * kTurn;  // frac(q) * kTurn
-  if (r < 0.0) r = r + kTurn;
+  const double q = x / turn10;
+  double r = (q - std::trunc(q)) * turn10;  // frac(q) * turn10
+  if (r < 0.0) r = r + turn10;
   return r;
 }
 

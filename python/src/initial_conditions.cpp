@@ -13,6 +13,7 @@
 
 #include "arrays.h"
 #include "bodies.h"
+#include "celkit/constants.h"
 #include "celkit/error.h"
 #include "celkit/initial_conditions.h"
 #include "celkit/textio.h"
@@ -23,10 +24,6 @@ namespace celkit::python {
 namespace {
 
 using namespace pybind11::literals;
-
-// icbuild's degree, 3.14159265358979 / 180 (a little below pi / 180): the same factor gives
-// the same states as icbuild to the last bit.
-constexpr double kIcbuildDegree = 0.017453292519943278;
 
 constexpr const char* kDefaultFormat = "(3(1x,e25.16))";
 
@@ -98,7 +95,8 @@ std::vector<double> small_body_elements(py::handle small_bodies, bool degrees) {
   if (small_bodies.is_none()) return {};
   const Doubles rows = as_rows_of_six(small_bodies, "small_bodies");
   std::vector<double> elements(rows.data(), rows.data() + rows.size());
-  if (degrees) scale_angle_columns(elements, kIcbuildDegree);
+  // icbuild's degree (pi14 / 180), so that the states are icbuild's to the last bit.
+  if (degrees) scale_angle_columns(elements, celkit::degree_pi14);
   return elements;
 }
 

@@ -9,25 +9,46 @@ namespace {
 
 using Elements = std::array<double, 6>;
 
-TEST(MeanLongitudes, LinearAndNotWrapped) {
-  struct {
-    double (*lm)(const double&);
-    double a, b;
-    const char* planet;
-  } const cases[] = {
-      {lm1, 4.4026, 2608.7903, "Mercury"}, {lm2, 3.1761, 1021.3286, "Venus"},
-      {lm3, 1.7535, 628.3076, "Earth"},    {lm4, 6.2035, 334.0612, "Mars"},
-      {lm5, 0.5995, 52.9691, "Jupiter"},   {lm6, 0.874, 21.3299, "Saturn"},
-      {lm7, 5.4813, 7.4782, "Uranus"},     {lm8, 5.3119, 3.8133, "Neptune"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(c.lm(0.0), c.a) << c.planet << ": the constant at J2000.0, not reduced";
-    EXPECT_DOUBLE_EQ(c.lm(1.0), c.a + c.b) << c.planet;
-    EXPECT_DOUBLE_EQ(c.lm(-2.0), c.a - 2.0 * c.b) << c.planet << ": negative values stay negative";
+// Each mean longitude against published facts, not against its own coefficients: its value at
+// J2000.0 against the mean longitudes of the planets' mean elements (Simon et al. 1994, as
+// tabulated in Meeus's Astronomical Algorithms), and its rate against the planet's sidereal
+// period, one revolution per period. The routines' constants carry four decimals of a radian,
+// so the longitude may be 5e-5 rad (0.0029 degrees) off; the rate's fourth decimal is 1.3e-5
+// of Neptune's. The published sidereal periods of Uranus and Neptune scatter by a few parts in
+// 1e4 with the span they are averaged over, and theirs are held to that.
+struct MeanLongitudeCase {
+  double (*lm)(const double&);
+  double longitude_deg;  // mean longitude at J2000.0, degrees
+  double period_days;    // sidereal period, days
+  double rate_tolerance;  // relative
+  const char* planet;
+};
+constexpr MeanLongitudeCase kMeanLongitudes[] = {
+    {lm1, 252.250906, 87.9691, 1.5e-5, "Mercury"}, {lm2, 181.979801, 224.701, 1.5e-5, "Venus"},
+    {lm3, 100.466449, 365.256363, 1.5e-5, "Earth"}, {lm4, 355.433275, 686.980, 1.5e-5, "Mars"},
+    {lm5, 34.351484, 4332.59, 1.5e-5, "Jupiter"},   {lm6, 50.077471, 10759.22, 1.5e-5, "Saturn"},
+    {lm7, 314.055005, 30688.5, 3e-4, "Uranus"},     {lm8, 304.348665, 60182.0, 3e-4, "Neptune"},
+};
+
+TEST(MeanLongitudes, PublishedLongitudesAndSiderealPeriods) {
+  for (const auto& c : kMeanLongitudes) {
+    EXPECT_NEAR(c.lm(0.0) * 180.0 / M_PI, c.longitude_deg, 0.003) << c.planet << ": at J2000.0";
+    const double rate = (c.lm(1.0) - c.lm(-1.0)) / 2.0;  // radians per Julian century
+    const double from_period = 2.0 * M_PI * 36525.0 / c.period_days;
+    EXPECT_NEAR(rate / from_period, 1.0, c.rate_tolerance) << c.planet << ": one revolution per sidereal period";
   }
-  // Each rate is one revolution per sidereal period: 2 pi * 36525 / period in days.
-  EXPECT_NEAR(lm3(1.0) - lm3(0.0), 2.0 * M_PI * 36525.0 / 365.25636, 1e-3);
-  EXPECT_NEAR(lm5(1.0) - lm5(0.0), 2.0 * M_PI * 36525.0 / 4332.59, 1e-3);
+}
+
+TEST(MeanLongitudes, LinearAndNotWrapped) {
+  for (const auto& c : kMeanLongitudes) {
+    const double rate = c.lm(1.0) - c.lm(0.0);
+    // Linear in T over many centuries, and never reduced into a turn: a value far outside
+    // [0, 2 pi) stays there, negative ones included.
+    EXPECT_NEAR(c.lm(-2.0), c.lm(0.0) - 2.0 * rate, 1e-9) << c.planet;
+    EXPECT_NEAR(c.lm(10.0), c.lm(0.0) + 10.0 * rate, 1e-9) << c.planet;
+    EXPECT_LT(c.lm(-2.0), 0.0) << c.planet << ": negative values stay negative";
+    EXPECT_GT(c.lm(10.0), 2.0 * M_PI) << c.planet;
+  }
 }
 
 Elements earth(double t) {

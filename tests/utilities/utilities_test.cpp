@@ -109,7 +109,26 @@ TEST(Sexagesimal, SplitAndJoin) {
   EXPECT_EQ(h, 12.0);
   EXPECT_EQ(m, 30.0);
   EXPECT_NEAR(s, 45.0, 1e-9) << "seconds are not rounded, only close";
-  EXPECT_EQ(hmsh(23, 26, 21.448), (26.0 / 60.0 + 23.0) + 21.448 / 3600.0) << "summation order";
+}
+
+// Sexagesimal values whose decimal form is known independently; the tolerance is a few units
+// of the last place of numbers near 24.
+struct HmshCase {
+  double h, m, s, want;
+  const char* why;
+};
+constexpr HmshCase kHmsh[] = {
+    {23, 26, 21.448, 84381.448 / 3600.0, "the mean obliquity of J2000.0, 84381.448 arcseconds"},
+    {23, 56, 4.0905, 23.934469583333333, "the sidereal day, in hours of mean solar time"},
+    {0, 0, 86400, 24.0, "a day of seconds"},
+    {0, 1440, 0, 24.0, "a day of minutes"},
+    {-1, -30, 0, -1.5, "each part carries the sign, as hhms returns -1.5 hours"},
+    {-23, -26, -21.448, -84381.448 / 3600.0, "a negative angle"},
+    {5, 0, 0, 5.0, "whole hours"},
+};
+
+TEST(Sexagesimal, HmshKnownValues) {
+  for (const auto& c : kHmsh) EXPECT_NEAR(hmsh(c.h, c.m, c.s), c.want, 1e-13) << c.why;
 }
 
 }  // namespace

@@ -10,13 +10,12 @@
 #include <array>
 #include <cstdint>
 
+#include "celkit/constants.h"
 #include "celkit/textio.h"
 #include "pv1.h"
 
 namespace {
 
-// pi/180 from the fourteen-digit pi 3.14159265358979, as icbuild converts its angles.
-constexpr double kDegree = 0.017453292519943278;
 // Semi-major axes up to this (single-precision) threshold are the central body: zero state.
 constexpr double kSmallestA = 1e-16f;
 
@@ -33,7 +32,7 @@ int main() {
     const double m = in.read_double();
     std::array<double, 6> el;
     in.read(el);
-    for (int k = 2; k < 6; ++k) el[k] *= kDegree;
+    for (int k = 2; k < 6; ++k) el[k] *= celkit::degree_pi14;
     std::array<double, 3> r{}, v{};
     if (el[0] > kSmallestA) pv1(el.data(), r.data(), v.data(), m);
     out.write(format, {m});

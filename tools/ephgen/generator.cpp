@@ -65,12 +65,12 @@ constexpr double kRateWeight = 30.0;
 class IntegratedBodies {
  public:
   IntegratedBodies(const State& at_j2000, double first, const std::vector<double>& offsets)
-      : path_(at_j2000, 0.0, first - kJ2000), offsets_(offsets), states_(offsets.size()) {}
+      : path_(at_j2000, 0.0, first - j2000), offsets_(offsets), states_(offsets.size()) {}
 
   // Integrates through the record that starts at jd0.
   void advance(double jd0) {
     for (std::size_t j = 0; j < offsets_.size(); ++j) {
-      const State x = path_.at((jd0 - kJ2000) + offsets_[j]);
+      const State x = path_.at((jd0 - j2000) + offsets_[j]);
       for (std::size_t b = 0; b < kBodies; ++b)
         for (std::size_t c = 0; c < 3; ++c) {
           states_[j][b][0][c] = x[6 * b + c] * kAu;

@@ -36,9 +36,9 @@ std::array<Vector6, kBodies - 1> guess() {
     for (std::size_t c = 0; c < 3; ++c) t[kPluto - 1][c] -= sun[c] / kAu;
     return t;
   };
-  const Targets at = heliocentric(kJ2000);
-  const Targets m2 = heliocentric(kJ2000 - 2 * h), m1 = heliocentric(kJ2000 - h), p1 = heliocentric(kJ2000 + h),
-                p2 = heliocentric(kJ2000 + 2 * h);
+  const Targets at = heliocentric(j2000);
+  const Targets m2 = heliocentric(j2000 - 2 * h), m1 = heliocentric(j2000 - h), p1 = heliocentric(j2000 + h),
+                p2 = heliocentric(j2000 + 2 * h);
   std::array<Vector6, kBodies - 1> out{};
   for (std::size_t b = 0; b < kBodies - 1; ++b)
     for (std::size_t c = 0; c < 3; ++c) {
@@ -61,7 +61,7 @@ Eigen::MatrixXd two_body_partials(const Vector6& s, int b, const std::vector<dou
     plus[static_cast<std::size_t>(p)] += delta;
     minus[static_cast<std::size_t>(p)] -= delta;
     for (std::size_t k = 0; k < dates.size(); ++k) {
-      const double dt = dates[k] - kJ2000;
+      const double dt = dates[k] - j2000;
       const auto hi = two_body_position(plus, mu, dt), lo = two_body_position(minus, mu, dt);
       for (std::size_t c = 0; c < 3; ++c)
         j(static_cast<Eigen::Index>(3 * k + c), p) = (hi[c] - lo[c]) / (2.0 * delta);
@@ -117,9 +117,9 @@ Targets targets_at(double jd) {
 
 std::vector<Targets> model_positions(const State& at_j2000, const std::vector<double>& dates, bool coarse) {
   std::vector<Targets> out(dates.size());
-  Trajectory path(at_j2000, 0.0, dates.front() - kJ2000, coarse ? Trajectory::coarse : Trajectory::fine);
+  Trajectory path(at_j2000, 0.0, dates.front() - j2000, coarse ? Trajectory::coarse : Trajectory::fine);
   for (std::size_t k = 0; k < dates.size(); ++k) {
-    const State x = path.at(dates[k] - kJ2000);
+    const State x = path.at(dates[k] - j2000);
     for (std::size_t b = 1; b < kBodies; ++b)
       for (std::size_t c = 0; c < 3; ++c)
         out[k][b - 1][c] = x[6 * b + c] - (b == kPluto ? 0.0 : x[c]);

@@ -12,13 +12,13 @@
 
 #include <array>
 
+#include "celkit/constants.h"
 #include "theories.h"
 
 namespace celkit::ephgen {
 
-/// The Gaussian gravitational constant: the Sun's GM is its square, AU^3/day^2.
-inline constexpr double kGaussK = 0.01720209895;
-inline constexpr double kGms = kGaussK * kGaussK;
+/// The Sun's GM, AU^3/day^2: k2, the square of the Gaussian gravitational constant.
+inline constexpr double kGms = k2;
 
 /// IAU 2009 system: the Sun's mass over each planet's (planetary systems with their
 /// satellites; Pluto's with Charon) and over the Earth's alone.

@@ -11,7 +11,6 @@ namespace celkit::ephgen {
 
 namespace {
 
-constexpr double kDaysPerCentury = 36525.0;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegree = kPi / 180.0;
 // Obliquity of the ecliptic at J2000 (IAU 1976), 84381.448 arcseconds: the angle by which the
@@ -26,7 +25,7 @@ Vec3 biased_km(const double au[3]) {
   static const auto rb = [] {
     std::array<std::array<double, 3>, 3> m{};
     double b[3][3], rp[3][3], rbp[3][3];
-    eraBp00(kJ2000, 0.0, b, rp, rbp);
+    eraBp00(j2000, 0.0, b, rp, rbp);
     for (int i = 0; i < 3; ++i)
       for (int j = 0; j < 3; ++j) m[i][j] = b[i][j];
     return m;
@@ -54,7 +53,7 @@ Vec3 planet_heliocentric(int body, double jd1, double jd2) {
 Vec3 pluto_barycentric(double jd1, double jd2) { return position_from_mean_elements(kPlutoElements, jd1, jd2); }
 
 Vec3 position_from_mean_elements(const MeanElements& el, double jd1, double jd2) {
-  const double t = ((jd1 - kJ2000) + jd2) / kDaysPerCentury;
+  const double t = ((jd1 - j2000) + jd2) / days_per_century;
   const double a = at(el.a, t);
   const double e = at(el.e, t);
   const double inc = at(el.i, t) * kDegree;

@@ -18,12 +18,13 @@
 
 #include <array>
 
+#include "celkit/constants.h"
+
 namespace celkit::ephgen {
 
 using Vec3 = std::array<double, 3>;
 
-/// Julian date of J2000 (TDB), the theories' epoch and that of the integration's fitted state.
-inline constexpr double kJ2000 = 2451545.0;
+// The theories' epoch, and that of the integration's fitted state, is j2000 (TDB).
 
 /// Kilometres in one astronomical unit.
 inline constexpr double kAu = 149597870.7;

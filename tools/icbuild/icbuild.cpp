@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "celkit/constants.h"
 #include "celkit/ephemeris.h"
 #include "celkit/ephemeris_file.h"
 #include "celkit/initial_conditions.h"
@@ -36,8 +37,6 @@ namespace icbuild {
 
 namespace text = celkit::text;
 
-/// The library's degree-to-radian factor, 3.14159265358979 / 180 (slightly below pi/180).
-constexpr double kDegree = 0.017453292519943278;
 
 /// Ends the run as the ephemeris reader does for the same fault. The object throws where the
 /// reader stops; asked the same of the same file, the reader writes its own line, on its own
@@ -91,7 +90,7 @@ int run() {
   std::array<double, 6> elem;
   for (std::int32_t k = 0; k < nsmall; ++k) {
     in.read(elem);
-    for (int j = 2; j < 6; ++j) elem[j] = elem[j] * kDegree;
+    for (int j = 2; j < 6; ++j) elem[j] = elem[j] * celkit::degree_pi14;
     out.small_body(bodies.small_body_state(elem));
   }
   return 0;
