@@ -65,8 +65,10 @@ class CELKIT_API Ephemeris {
   /// Notes:
   ///   1. The header checks are those of the C reader: a record of 400 to 1500 doubles, blocks
   ///      of at most 18 coefficients per component that lie inside the record, at most 400
-  ///      constants, a positive record span, a first date before the last, and a file that
-  ///      holds its two header records. A fault throws celkit::Error naming the file.
+  ///      constants, a positive and finite record span, a first date before the last, a span
+  ///      of a whole number of records, a positive and finite AU, and a file that holds its
+  ///      two header records. A fault throws celkit::Error naming the file, with the C
+  ///      reader's line (see celkit/ephemeris.h).
   ///   2. Data records are not checked here: a date whose record the file does not hold in
   ///      full throws when it is asked for, as the C reader stops then.
   ///   3. The file must not be shortened while it is open (it is mapped, not copied).
