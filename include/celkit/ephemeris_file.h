@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -73,6 +74,21 @@ class CELKIT_API Ephemeris {
   ///      full throws when it is asked for, as the C reader stops then.
   ///   3. The file must not be shortened while it is open (it is mapped, not copied).
   explicit Ephemeris(const std::filesystem::path& file);
+
+  /// An ephemeris held in memory, opened and checked as the constructor opens a file.
+  ///
+  /// Given:
+  ///   bytes   the whole content of a file in the reader's layout; copied, so the caller may
+  ///           change or free them as soon as the call returns
+  ///   name    what path() returns and every fault names; nothing is opened by it
+  /// Notes:
+  ///   1. The checks and faults of the constructor (note 1), with the same words: a fault
+  ///      throws celkit::Error "ephemeris file <name>: <text>". Bytes fewer than header
+  ///      record 1 give "holds only <n> bytes, shorter than its two header records".
+  ///   2. States, constants and every other query give bit for bit what an object opened on
+  ///      a file of these bytes gives.
+  [[nodiscard]] static Ephemeris from_bytes(std::span<const unsigned char> bytes, const std::filesystem::path& name);
+
   ~Ephemeris();
   Ephemeris(Ephemeris&&) noexcept;
   Ephemeris& operator=(Ephemeris&&) noexcept;
@@ -139,6 +155,7 @@ class CELKIT_API Ephemeris {
 
  private:
   struct File;
+  explicit Ephemeris(std::unique_ptr<const File> file);
   std::unique_ptr<const File> file_;
 };
 

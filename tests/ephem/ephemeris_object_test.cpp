@@ -6,8 +6,11 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
+#include <span>
 #include <string>
 #include <thread>
 #include <utility>
@@ -183,6 +186,74 @@ TEST_F(EphemerisObject, QueriesItCannotServeThrowWithTheReadersWords) {
     }
   }
   EXPECT_EQ(ephemeris.state(1e300, Body{99}, Body{99}), Vec6{}) << "equal codes give zeros, like pleph";
+}
+
+// The bytes of a file, read back whole.
+std::vector<unsigned char> bytes_of(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// An object made from the bytes of a file answers every query as the object opened on the
+// file does, bit for bit, and keeps its own copy: the bytes may go at once.
+TEST_F(EphemerisObject, FromBytesIsTheFileOpenedFromMemory) {
+  const ew::Header h = standard_header();
+  write_ephemeris(h);
+  const Ephemeris on_file("QOREPH");
+  std::vector<unsigned char> bytes = bytes_of("QOREPH");
+  const Ephemeris in_memory = Ephemeris::from_bytes(bytes, "in memory");
+  std::fill(bytes.begin(), bytes.end(), 0xff);
+  bytes.clear();
+  bytes.shrink_to_fit();
+
+  EXPECT_EQ(in_memory.path(), "in memory");
+  EXPECT_EQ(in_memory.constants(), on_file.constants());
+  EXPECT_EQ(in_memory.start(), h.first);
+  EXPECT_EQ(in_memory.end(), h.last);
+  EXPECT_EQ(in_memory.days_per_record(), h.step);
+  for (const double jd : {h.first, 2451545.0, 2451570.3, 2451584.5, h.last}) {
+    for (std::int32_t target = 1; target <= 13; ++target) {
+      const Body centre{target % 13 + 1};
+      const Vec6 want = on_file.state(jd, Body{target}, centre);
+      const Vec6 got = in_memory.state(jd, Body{target}, centre);
+      EXPECT_TRUE(same_bits(got.data(), want.data(), 6)) << jd << " " << target;
+    }
+    const auto nutations = in_memory.nutations(jd);
+    const auto want = on_file.nutations(jd);
+    EXPECT_TRUE(same_bits(nutations.data(), want.data(), 4)) << jd;
+  }
+}
+
+// Faults of bytes in memory are those of a file, in the same words, naming the name given.
+TEST_F(EphemerisObject, FromBytesRefusesWhatTheFileConstructorRefuses) {
+  ew::Header h = standard_header();
+  h.blocks[3].ncoef = 19;
+  write_ephemeris(h, "bad.bin");
+  write_ephemeris(standard_header());
+  const std::vector<unsigned char> good = bytes_of("QOREPH");
+  const struct {
+    std::vector<unsigned char> bytes;
+    std::string what;
+  } cases[] = {
+      {{}, "ephemeris file mem: holds only 0 bytes, shorter than its two header records"},
+      {std::vector<unsigned char>(good.begin(), good.begin() + 100),
+       "ephemeris file mem: holds only 100 bytes, shorter than its two header records"},
+      {std::vector<unsigned char>(good.begin(), good.begin() + 5000),
+       "ephemeris file mem: holds only 5000 bytes, shorter than its two header records of 4096 bytes each"},
+      {bytes_of("bad.bin"), "ephemeris file mem: block 4 has 19 coefficients per component; at most 18 are readable"},
+  };
+  for (const auto& c : cases) {
+    try {
+      static_cast<void>(Ephemeris::from_bytes(c.bytes, "mem"));
+      ADD_FAILURE() << "no celkit::Error; expected: " << c.what;
+    } catch (const celkit::Error& e) {
+      EXPECT_EQ(e.what(), c.what);
+    }
+  }
+  // One data record only: the dates of the others throw when asked for, as from the file.
+  const Ephemeris cut = Ephemeris::from_bytes(std::span(good).first(3 * 4096), "mem");
+  EXPECT_NO_THROW(static_cast<void>(cut.state(2451540.0, Body::sun, Body::barycentre)));
+  EXPECT_THROW(static_cast<void>(cut.state(2451560.0, Body::sun, Body::barycentre)), celkit::Error);
 }
 
 // Records of a quarter day from a start at midday: the record of a date is chosen from its
