@@ -80,17 +80,16 @@ RecordPlace locate(const double* jed2, const std::array<double, 3>& ss) {
     return per_record((pjd[0] - (ss[0] + (record - kFirstDataRecord) * ss[2])) + pjd[3]);
   };
   double t = fraction(nr);
-  const bool last_date = pjd[0] == ss[1];
-  if (nr < kFirstDataRecord || (!last_date && !(t >= 0.0 && t <= 1.0))) {
+  if (nr < kFirstDataRecord || (pjd[0] != ss[1] && !(t >= 0.0 && t <= 1.0))) {
     // The half-day point lies in another record than the date (records shorter than a day,
     // a span that starts off the half days, or a last date within the first record): the
     // record that holds the date is taken, by the whole records between them, then one more
     // or one less where rounding leaves the fraction just outside; never a header record, and
     // never one past the record that holds the last date. The last date of a span that is not
     // a whole number of records keeps its record and is extrapolated from it.
-    const double records = std::floor(t);
-    if (!(std::fabs(records) < kMaxRecordQuotient)) return {RecordPlace::no_record, 0, 0.0};
-    nr = nr + static_cast<std::int32_t>(records);
+    const double moved = nr + std::floor(t);
+    if (!(std::fabs(moved) < kMaxRecordQuotient)) return {RecordPlace::no_record, 0, 0.0};
+    nr = static_cast<std::int32_t>(moved);
     t = fraction(nr);
     if (t > 1.0) {
       t = fraction(++nr);

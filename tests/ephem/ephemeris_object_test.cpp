@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -256,47 +257,18 @@ TEST_F(EphemerisObject, FromBytesRefusesWhatTheFileConstructorRefuses) {
   EXPECT_THROW(static_cast<void>(cut.state(2451560.0, Body::sun, Body::barycentre)), celkit::Error);
 }
 
-// Records of a quarter day from a start at midday: the record of a date is chosen from its
-// half-day point, which for the first half day lies up to two records before the file's start.
-// Those dates must get the data record that holds them, never a header record.
-TEST_F(EphemerisObject, ARecordShorterThanADayNeverReadsAHeader) {
+// Records of a quarter day from a start at midday.
+ew::Header quarter_day_header() {
   ew::Header h = standard_header();
   h.first = 2451545.0;
   h.last = 2451546.0;
   h.step = 0.25;
-  write_ephemeris(h);
-  const std::array<double, 8> dates{2451545.0, 2451545.1, 2451545.2, 2451545.3, 2451545.45, 2451545.5,
-                                    2451545.6, 2451545.7};
-  const Ephemeris ephemeris("QOREPH");
-  for (const double jd : dates) expect_sun(ephemeris, h, jd);
-  in_fresh_process([&] {
-    for (const double jd : dates) {
-      Vec6 want;
-      pleph(jd, 11, 12, want.data());
-      const Vec6 got = ephemeris.state(jd, Body::sun, Body::barycentre);
-      EXPECT_TRUE(same_bits(got.data(), want.data(), 6)) << jd;
-    }
-  });
+  return h;
 }
 
-// The same quarter-day file across its whole span: the half-day point of a date in the second
-// half of the day lies up to two records before the date as well, where the record it names
-// was extrapolated (2451545.9 read record 5 at 1.6 of its interval, near 44 AU). Every date,
-// a few in each quarter and both ends, must come from the record that holds it, through pleph
-// and the object alike.
-TEST_F(EphemerisObject, EveryDateOfQuarterDayRecordsReadsTheRecordThatHoldsIt) {
-  ew::Header h = standard_header();
-  h.first = 2451545.0;
-  h.last = 2451546.0;
-  h.step = 0.25;
-  write_ephemeris(h);
-  // A date where two records meet is held by both: the reference takes the later one at 0,
-  // and so does the reader at 2451545.25 and 2451545.5, but 2451545.75 it reads at the end of
-  // the earlier one, as it reads a date at the end of a day-long record off the half days.
-  // The test files' records do not join, so that date is left out.
-  const std::array<double, 17> dates{2451545.0,  2451545.05, 2451545.15, 2451545.24, 2451545.25, 2451545.3,
-                                     2451545.4,  2451545.49, 2451545.5,  2451545.6,  2451545.7,  2451545.74,
-                                     2451545.8,  2451545.9,  2451545.95, 2451545.99, 2451546.0};
+// The Sun at each date as written into the file `h` describes (QOREPH), through the object
+// and, in a fresh process, through pleph, which must also give the object's bits.
+void expect_the_written_sun(const ew::Header& h, std::span<const double> dates) {
   const Ephemeris ephemeris("QOREPH");
   for (const double jd : dates) expect_sun(ephemeris, h, jd);
   in_fresh_process([&] {
@@ -311,6 +283,34 @@ TEST_F(EphemerisObject, EveryDateOfQuarterDayRecordsReadsTheRecordThatHoldsIt) {
       EXPECT_TRUE(same_bits(got.data(), want.data(), 6)) << jd;
     }
   });
+}
+
+// The record of a date is chosen from its half-day point, which for the first half day of
+// quarter-day records lies up to two records before the file's start. Those dates must get
+// the data record that holds them, never a header record.
+TEST_F(EphemerisObject, ARecordShorterThanADayNeverReadsAHeader) {
+  const ew::Header h = quarter_day_header();
+  write_ephemeris(h);
+  const std::array<double, 8> dates{2451545.0, 2451545.1, 2451545.2, 2451545.3, 2451545.45, 2451545.5,
+                                    2451545.6, 2451545.7};
+  expect_the_written_sun(h, dates);
+}
+
+// The same file across its whole span: the half-day point of a date in the second half of the
+// day lies up to two records before the date as well, where the record it names was
+// extrapolated (2451545.9 read record 5 at 1.6 of its interval, near 44 AU). Every date, a few
+// in each quarter and both ends, must come from the record that holds it.
+TEST_F(EphemerisObject, EveryDateOfQuarterDayRecordsReadsTheRecordThatHoldsIt) {
+  const ew::Header h = quarter_day_header();
+  write_ephemeris(h);
+  // A date where two records meet is held by both: the reference takes the later one at 0,
+  // and so does the reader at 2451545.25 and 2451545.5, but 2451545.75 it reads at the end of
+  // the earlier one, as it reads a date at the end of a day-long record off the half days.
+  // The test files' records do not join, so that date is left out.
+  const std::array<double, 17> dates{2451545.0,  2451545.05, 2451545.15, 2451545.24, 2451545.25, 2451545.3,
+                                     2451545.4,  2451545.49, 2451545.5,  2451545.6,  2451545.7,  2451545.74,
+                                     2451545.8,  2451545.9,  2451545.95, 2451545.99, 2451546.0};
+  expect_the_written_sun(h, dates);
 }
 
 }  // namespace
