@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <span>
 #include <string>
 
 #include "body_pair.h"
@@ -24,14 +26,16 @@ namespace detail = ephem_detail;
 
 namespace {
 
-// A whole file mapped read-only, unmapped when it goes (also when the opening fails later).
+// A whole file mapped read-only, unmapped when it goes (also when the opening fails later);
+// or a copy of bytes held in memory, in doubles so that records are read at their alignment.
 struct Mapping {
   const unsigned char* data = nullptr;
   std::size_t bytes = 0;
+  std::unique_ptr<double[]> copy;  // the bytes when not mapped
 
   Mapping() = default;
   ~Mapping() {
-    if (data != nullptr) ::munmap(const_cast<unsigned char*>(data), bytes);
+    if (data != nullptr && copy == nullptr) ::munmap(const_cast<unsigned char*>(data), bytes);
   }
   Mapping(const Mapping&) = delete;
   Mapping& operator=(const Mapping&) = delete;
@@ -48,6 +52,10 @@ struct Ephemeris::File {
   double aufac = 0.0;  // kilometres to AU, 1 / au, as the C reader forms it
 
   explicit File(const std::filesystem::path& file);
+  File(std::span<const unsigned char> bytes, const std::filesystem::path& name);
+  // The header checks and loads of a file of `file_bytes` bytes in `map` (not mapped when
+  // shorter than header record 1), whichever way it came there.
+  void load(long long file_bytes);
 
   [[noreturn]] void fail(const std::string& text) const {
     throw Error("ephemeris file " + path.string() + ": " + text);
@@ -87,9 +95,20 @@ Ephemeris::File::File(const std::filesystem::path& file) : path(file) {
   }
   ::close(fd);
   if (read_error != 0) fail(std::string("cannot read header record 1: ") + std::strerror(read_error));
-  if (!long_enough) {
-    fail(detail::size_fault(st.st_size));
-  }
+  load(static_cast<long long>(st.st_size));
+}
+
+Ephemeris::File::File(std::span<const unsigned char> bytes, const std::filesystem::path& name) : path(name) {
+  map.copy = std::make_unique_for_overwrite<double[]>((bytes.size() + sizeof(double) - 1) / sizeof(double));
+  if (!bytes.empty()) std::memcpy(map.copy.get(), bytes.data(), bytes.size());
+  map.data = reinterpret_cast<const unsigned char*>(map.copy.get());
+  map.bytes = bytes.size();
+  load(static_cast<long long>(bytes.size()));
+}
+
+void Ephemeris::File::load(long long file_bytes) {
+  if (file_bytes < static_cast<long long>(layout::kRecord1Bytes))
+    fail(detail::size_fault(file_bytes));
 
   detail::parse_record1(map.data, header, text);
   const std::int64_t doubles = layout::record_doubles(header.ipt);
@@ -103,6 +122,11 @@ Ephemeris::File::File(const std::filesystem::path& file) : path(file) {
 }
 
 Ephemeris::Ephemeris(const std::filesystem::path& file) : file_(std::make_unique<const File>(file)) {}
+Ephemeris::Ephemeris(std::unique_ptr<const File> file) : file_(std::move(file)) {}
+
+Ephemeris Ephemeris::from_bytes(std::span<const unsigned char> bytes, const std::filesystem::path& name) {
+  return Ephemeris(std::make_unique<const File>(bytes, name));
+}
 Ephemeris::~Ephemeris() = default;
 Ephemeris::Ephemeris(Ephemeris&&) noexcept = default;
 Ephemeris& Ephemeris::operator=(Ephemeris&&) noexcept = default;

@@ -74,7 +74,14 @@ Fault header_fault(const ephhdr_record& header, std::int64_t sized_doubles) {
   if (header.ncon > layout::kMaxConstants) return say(fault, "%d constants; at most 400 are readable", header.ncon);
   const auto& ss = header.ss;
   if (!(ss[2] > 0.0)) return say(fault, "days per record %.15g is not positive", ss[2]);
+  if (!std::isfinite(ss[2])) return say(fault, "days per record %.15g is not finite", ss[2]);
   if (!(ss[0] < ss[1])) return say(fault, "first date %.15g is not before last date %.15g", ss[0], ss[1]);
+  const double records = (ss[1] - ss[0]) / ss[2];
+  if (!(std::fabs(records - std::round(records)) <= kSpanRecordsTolerance && std::round(records) >= 1.0))
+    return say(fault, "the span from %.15g to %.15g is %.15g records of %.15g days, not a whole number", ss[0], ss[1],
+               records, ss[2]);
+  if (!(header.au > 0.0 && std::isfinite(header.au)))
+    return say(fault, "AU %.15g km is not positive and finite", header.au);
   return fault;
 }
 

@@ -60,6 +60,10 @@ struct Fault {
   explicit operator bool() const { return text[0] != '\0'; }
 };
 
+/// How far, in records, a span may lie from a whole number of records: the rounding of dates
+/// and record lengths that are not binary fractions, and nothing more.
+inline constexpr double kSpanRecordsTolerance = 1e-6;
+
 /// The checks of a loaded header record 1 that keep the reader inside its buffers and away from
 /// a span it cannot divide into records. `sized_doubles` is the record length the file was
 /// opened with (what fsizer2 found), which the block table must still give.

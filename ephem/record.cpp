@@ -80,16 +80,27 @@ RecordPlace locate(const double* jed2, const std::array<double, 3>& ss) {
     return per_record((pjd[0] - (ss[0] + (record - kFirstDataRecord) * ss[2])) + pjd[3]);
   };
   double t = fraction(nr);
-  if (nr < kFirstDataRecord) {
-    // The half-day point lies records before the date (a span that starts off the half days
-    // with records shorter than a day, or a last date within the first record): the record
-    // that holds the date is taken instead of a header record, by the whole records between
-    // them, then one more where rounding leaves the fraction just outside.
-    const double records = std::floor(t);
-    if (!(records >= 0.0 && records < kMaxRecordQuotient)) return {RecordPlace::no_record, 0, 0.0};
-    nr = nr + static_cast<std::int32_t>(records);
+  if (nr < kFirstDataRecord || (pjd[0] != ss[1] && !(t >= 0.0 && t <= 1.0))) {
+    // The half-day point lies in another record than the date (records shorter than a day,
+    // a span that starts off the half days, or a last date within the first record): the
+    // record that holds the date is taken, by the whole records between them, then one more
+    // or one less where rounding leaves the fraction just outside; never a header record, and
+    // never one past the record that holds the last date. The last date of a span that is not
+    // a whole number of records keeps its record and is extrapolated from it.
+    const double moved = nr + std::floor(t);
+    if (!(std::fabs(moved) < kMaxRecordQuotient)) return {RecordPlace::no_record, 0, 0.0};
+    nr = static_cast<std::int32_t>(moved);
     t = fraction(nr);
-    if (t > 1.0) t = fraction(++nr);
+    if (t > 1.0) {
+      t = fraction(++nr);
+    } else if (t < 0.0) {
+      t = fraction(--nr);
+    }
+    const double span_records = std::ceil(per_record(ss[1] - ss[0]) - kSpanRecordsTolerance);
+    if (span_records < kMaxRecordQuotient) {
+      const auto last = static_cast<std::int32_t>(span_records) + kFirstDataRecord - 1;
+      if (nr > last) t = fraction(nr = last);
+    }
     if (nr < kFirstDataRecord) t = fraction(nr = kFirstDataRecord);
   }
   return {RecordPlace::inside, nr, t};

@@ -1,6 +1,7 @@
 #include "fuzz_support.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -41,6 +42,25 @@ void write_file(const char* name, const std::uint8_t* data, std::size_t size) {
     done += static_cast<std::size_t>(n);
   }
   ::close(fd);
+}
+
+MemoryFile::MemoryFile(const char* name) : fd_(::memfd_create("celkit_fuzz", MFD_CLOEXEC)) {
+  if (fd_ < 0) std::abort();
+  const std::string target = "/proc/self/fd/" + std::to_string(fd_);
+  std::filesystem::remove(name);
+  std::filesystem::create_symlink(target, name);
+}
+
+MemoryFile::~MemoryFile() { ::close(fd_); }
+
+void MemoryFile::fill(const std::uint8_t* data, std::size_t size) {
+  if (::ftruncate(fd_, 0) != 0) std::abort();
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pwrite(fd_, data + done, size - done, static_cast<off_t>(done));
+    if (n <= 0) std::abort();
+    done += static_cast<std::size_t>(n);
+  }
 }
 
 }  // namespace fuzz

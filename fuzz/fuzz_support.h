@@ -50,6 +50,24 @@ void enter_temp_dir();
 /// Writes `size` bytes to the file `name` in the current directory, replacing it.
 void write_file(const char* name, const std::uint8_t* data, std::size_t size);
 
+/// A file held in memory (an anonymous memory file) that the kit opens by a name: `name` in the
+/// current directory is made a symbolic link to it once, so each input is copied into memory
+/// instead of being written to a file system and the kit's own opening and reading run as
+/// they do on a file.
+class MemoryFile {
+ public:
+  explicit MemoryFile(const char* name);
+  ~MemoryFile();
+  MemoryFile(const MemoryFile&) = delete;
+  MemoryFile& operator=(const MemoryFile&) = delete;
+
+  /// Makes the file's content exactly these bytes.
+  void fill(const std::uint8_t* data, std::size_t size);
+
+ private:
+  int fd_;
+};
+
 }  // namespace fuzz
 
 #endif

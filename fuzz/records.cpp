@@ -27,11 +27,15 @@ constexpr std::int32_t kCapacity = 64;  // the most observations asked for
 constexpr char kFile[] = "records                       ";
 static_assert(sizeof kFile == 31);
 
+fuzz::MemoryFile* records = nullptr;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::discard_stdout();
   fuzz::enter_temp_dir();
+  static fuzz::MemoryFile file("records");
+  records = &file;
   return 0;
 }
 
@@ -49,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::uint8_t* file = data + body;
   const std::size_t file_size = size - body;
-  fuzz::write_file("records", file, file_size);
+  records->fill(file, file_size);
 
   std::array<double, 6> elements{};
   fuzz::guarded([&] { read_elmts(kFile, name.data(), elements.data(), count); });

@@ -21,8 +21,14 @@
 // routines, hyperbolic orbits convert both ways, and a row that describes no orbit becomes a
 // row of NaN instead of stopping the array.
 //
-// None of these functions throws anything but std::invalid_argument for mismatched sizes
-// (raised before anything is written); none writes to the terminal. They are safe to call from
+// None of these functions throws anything but std::invalid_argument for mismatched sizes or
+// overlapping arrays (raised before anything is written); none writes to the terminal.
+//
+// Overlap. The output may be the input itself (the same start and size: a conversion in place,
+// as for x = f(x)); each row is read whole before its result is written. An output that shares
+// only some of its values with an input (one row after it, say), or any value with gm, throws
+// std::invalid_argument, since rows would be read after another row's result had overwritten
+// them. They are safe to call from
 // any number of threads on separate output arrays. An array is split into contiguous chunks of
 // at least 1024 rows, one per thread, so a small array may use fewer threads than asked; the
 // results do not depend on the number of threads.
@@ -47,7 +53,8 @@ namespace celkit {
 ///   3. Every other row (e = 1, e < 0, a = 0, a and e of different kinds, a value that is
 ///      not finite, gm not positive) gives a row of NaN.
 ///   4. Throws std::invalid_argument, before writing anything, when the size of `elements` is
-///      not a multiple of 6 or differs from that of `states`.
+///      not a multiple of 6 or differs from that of `states`, or when `states` overlaps
+///      `elements` without being the same array (see Overlap above).
 CELKIT_API void states_from_elements(std::span<const double> elements, std::span<double> states,
                                      double gm = k2, unsigned threads = 1);
 
@@ -62,7 +69,8 @@ CELKIT_API void states_from_elements(std::span<const double> elements, std::span
 /// Notes:
 ///   1. Row k is what the single-gm form gives for that row with gm[k].
 ///   2. Throws std::invalid_argument, before writing anything, when the sizes do not fit
-///      (elements and states of 6 n doubles, gm of n).
+///      (elements and states of 6 n doubles, gm of n), or the arrays overlap as Overlap above
+///      forbids.
 CELKIT_API void states_from_elements(std::span<const double> elements, std::span<double> states,
                                      std::span<const double> gm, unsigned threads = 1);
 
@@ -86,7 +94,8 @@ CELKIT_API void states_from_elements(std::span<const double> elements, std::span
 ///      (e = 1, which includes a zero velocity), a zero position, a value that is not finite,
 ///      gm not positive.
 ///   4. Throws std::invalid_argument, before writing anything, when the size of `states` is not
-///      a multiple of 6 or differs from that of `elements`.
+///      a multiple of 6 or differs from that of `elements`, or when `elements` overlaps `states`
+///      without being the same array (see Overlap above).
 CELKIT_API void elements_from_states(std::span<const double> states, std::span<double> elements,
                                      double gm = k2, unsigned threads = 1);
 
@@ -100,7 +109,8 @@ CELKIT_API void elements_from_states(std::span<const double> states, std::span<d
 ///   elements  n x 6 element sets (AU, radians)
 /// Notes:
 ///   1. Row k is what the single-gm form gives for that row with gm[k].
-///   2. Throws std::invalid_argument, before writing anything, when the sizes do not fit.
+///   2. Throws std::invalid_argument, before writing anything, when the sizes do not fit, or
+///      the arrays overlap as Overlap above forbids.
 CELKIT_API void elements_from_states(std::span<const double> states, std::span<double> elements,
                                      std::span<const double> gm, unsigned threads = 1);
 
@@ -119,7 +129,8 @@ CELKIT_API void elements_from_states(std::span<const double> states, std::span<d
 ///      tolerance, so every such pair converges: E belongs to the M given.
 ///   2. For e > 1, a Newton iteration on e sinh H - H - M kept inside a bracket of the root.
 ///   3. e = 1, e < 0 and values that are not finite give NaN.
-///   4. Throws std::invalid_argument, before writing anything, when the three sizes differ.
+///   4. Throws std::invalid_argument, before writing anything, when the three sizes differ, or
+///      when `eccentric_anomaly` overlaps `mean_anomaly` or `e` without being that same array.
 CELKIT_API void solve_kepler(std::span<const double> mean_anomaly, std::span<const double> e,
                              std::span<double> eccentric_anomaly, unsigned threads = 1);
 

@@ -23,8 +23,9 @@
 ///      the two invert each other.
 ///   2. Kepler's equation is solved by ekepl1; M is not reduced, so M + 2 pi n gives the same
 ///      state to rounding.
-///   3. Meant for a > 0 and 0 <= e < 1; e > 1 or a <= 0 give components that are not numbers,
-///      e = 1 a motion on a line. Nothing is checked.
+///   3. Meant for a > 0 and 0 <= e < 1; e > 1 or a <= 0 give components that are not numbers.
+///      e = 1 is no orbit: all six components are NaN, as the bulk conversions give for such
+///      a row. Nothing else is checked.
 extern "C" CELKIT_API void pv(const double* el, double* r, double* v);
 
 /// Heliocentric position of a body on an elliptic orbit.
@@ -38,7 +39,8 @@ extern "C" CELKIT_API void pv(const double* el, double* r, double* v);
 ///      by rotat3 through omega, rotat1 through i and rotat3 through Omega. The result agrees
 ///      with the position of pv to the accuracy of the two Kepler solvers, near e = 1 too,
 ///      where kepler finishes its solve by Newton's method (see kepler's notes).
-///   2. No gravitational parameter enters. Meant for a > 0 and 0 <= e < 1.
+///   2. No gravitational parameter enters. Meant for a > 0 and 0 <= e < 1; e = 1 is no
+///      orbit and gives three NaN, as pv does.
 extern "C" CELKIT_API void eph(const double* el, double* r);
 
 /// Elliptic element set of a body from its heliocentric state vector and its own mass.
@@ -86,6 +88,8 @@ namespace celkit {
 ///   sqrt_mu  square root of the gravitational parameter (AU^1.5/day)
 /// Returned:
 ///   r, v     position (AU) and velocity (AU per day)
+/// Notes:
+///   1. As pv: e = 1 gives six NaN.
 CELKIT_API void state_from_elements(const double* el, double* r, double* v, double sqrt_mu);
 
 /// e1 with a given gravitational parameter: the shared body of e1 and of the programs'

@@ -30,8 +30,10 @@
 // Loading the header rejects: a record of fewer than 400 or more than 1500 doubles, a block of
 // more than 18 coefficients per component, a block with coefficients that does not lie inside
 // the record (start before 1, fewer than one sub-interval, or end beyond the record), more than
-// 400 constants, a non-positive record span ss[2], ss[0] not before ss[1], and a file shorter
-// than its two header records. A pleph or dpleph code outside the valid ranges ends the program
+// 400 constants, a record span ss[2] that is not positive or not finite, ss[0] not before
+// ss[1], a span ss[1] - ss[0] that is not a whole number of records (within a millionth of a
+// record, the rounding of dates and lengths that are not binary fractions), an AU that is not
+// positive or not finite, and a file shorter than its two header records. A pleph or dpleph code outside the valid ranges ends the program
 // the same way with a line on standard error. In the <F12.2> fields a date too wide for them is
 // twelve asterisks, an infinite date "Infinity" or "-Infinity" and a date that is not a number
 // "NaN", right-justified, as the text facility spells them.
@@ -140,10 +142,12 @@ extern "C" CELKIT_API void dpleph(const double* jed2, const std::int32_t& target
 ///   3. A data record is read only when the date leaves the record in the buffer; a record
 ///      the file does not hold in full writes the fixed read-error line and ends the program.
 ///      The record is trunc((d - ss[0]) / ss[2]) + 3 for the date's half-day point d (the date
-///      less its fraction of a day past x.5). Where that would be a header record (1 or 2),
-///      which a span starting off the half days with records shorter than a day, or a span
-///      shorter than a record, allows, the data record that holds the date is taken instead:
-///      no date ever reads a header record as coefficients.
+///      less its fraction of a day past x.5). Where the date does not lie in that record's
+///      interval (records shorter than a day, a span starting off the half days), the data
+///      record that holds the date is taken instead, never a header record and never one
+///      past the last: every date in the span is read from its own record, and a date where
+///      two records meet may be read at the end of the earlier one. Only the last date of a
+///      span a little longer than a whole number of records is extrapolated from the last one.
 ///   4. Every call with a non-zero date sets stcomx.sunstate to the barycentric Sun.
 ///   5. Bodies 1 to 9 are heliocentric unless stcomx.baryflag is set; the Moon stays geocentric.
 ///      Units follow stcomx.kmflag; nutation and libration angles are not scaled.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -65,12 +66,29 @@ class CELKIT_API Ephemeris {
   /// Notes:
   ///   1. The header checks are those of the C reader: a record of 400 to 1500 doubles, blocks
   ///      of at most 18 coefficients per component that lie inside the record, at most 400
-  ///      constants, a positive record span, a first date before the last, and a file that
-  ///      holds its two header records. A fault throws celkit::Error naming the file.
+  ///      constants, a positive and finite record span, a first date before the last, a span
+  ///      of a whole number of records, a positive and finite AU, and a file that holds its
+  ///      two header records. A fault throws celkit::Error naming the file, with the C
+  ///      reader's line (see celkit/ephemeris.h).
   ///   2. Data records are not checked here: a date whose record the file does not hold in
   ///      full throws when it is asked for, as the C reader stops then.
   ///   3. The file must not be shortened while it is open (it is mapped, not copied).
   explicit Ephemeris(const std::filesystem::path& file);
+
+  /// An ephemeris held in memory, opened and checked as the constructor opens a file.
+  ///
+  /// Given:
+  ///   bytes   the whole content of a file in the reader's layout; copied, so the caller may
+  ///           change or free them as soon as the call returns
+  ///   name    what path() returns and every fault names; nothing is opened by it
+  /// Notes:
+  ///   1. The checks and faults of the constructor (note 1), with the same words: a fault
+  ///      throws celkit::Error "ephemeris file <name>: <text>". Bytes fewer than header
+  ///      record 1 give "holds only <n> bytes, shorter than its two header records".
+  ///   2. States, constants and every other query give bit for bit what an object opened on
+  ///      a file of these bytes gives.
+  [[nodiscard]] static Ephemeris from_bytes(std::span<const unsigned char> bytes, const std::filesystem::path& name);
+
   ~Ephemeris();
   Ephemeris(Ephemeris&&) noexcept;
   Ephemeris& operator=(Ephemeris&&) noexcept;
@@ -137,6 +155,7 @@ class CELKIT_API Ephemeris {
 
  private:
   struct File;
+  explicit Ephemeris(std::unique_ptr<const File> file);
   std::unique_ptr<const File> file_;
 };
 

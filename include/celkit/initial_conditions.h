@@ -54,7 +54,8 @@ struct InitialConditions {
 ///   1. The large bodies are pleph's states turned by rotat1 through minus eps_earth of the
 ///      date (equatorial to ecliptic axes). A header constant the file lacks counts as 0.
 ///   2. A small body's state is pv of its elements plus the Sun's state relative to the
-///      centre (left out for the heliocentric centre, so pv's state is kept exactly).
+///      centre (left out for the heliocentric centre, so pv's state is kept exactly). Elements
+///      that are no orbit (e = 1) give a state of NaN, as pv does.
 ///   3. Throws celkit::Error as Ephemeris::state does (a date outside the file, a code outside
 ///      1 to 13), and std::invalid_argument when the elements' size is not a multiple of 6.
 [[nodiscard]] CELKIT_API InitialConditions initial_conditions(const Ephemeris& ephemeris, double jed, Body centre,

@@ -24,8 +24,13 @@
 /// Notes:
 ///   1. Read once at the start of each call; a callback that changes it does not affect the
 ///      call in progress.
-///   2. A call with N above 36 or negative (or below 1 for de_adc) returns at once with t, y and
-///      y' unchanged: the work arrays hold 36 components.
+///   2. A call with N negative (or below 1 for de_adc) returns at once with t, y and y'
+///      unchanged. The work arrays hold 36 components: a call with N above 36 returns at once
+///      with t and the N components of y and y' set to NaN (de_adc's h is left as given), and
+///      makes no callback.
+///   3. 36 equations are 12 bodies in space; 13 bodies need 39. For more, use an integrator
+///      whose work arrays grow with the problem, such as Boost.Odeint's (Debian's libboost-dev),
+///      which the kit's ephemeris generator uses.
 extern "C" CELKIT_API std::int32_t numeq;
 
 /// The two bounds of de_adc's step control (see de_adc); no other integrator reads them.
@@ -81,8 +86,9 @@ using de_accel = void (*)(const double& t, const double* y, const double* yp, do
 ///      returns at once, t, y and y' unchanged.
 ///   4. A step that does not move t forward (h negative or so small beside t that t + h = t)
 ///      ends the call after it, instead of stepping for ever.
-///   5. N (numeq) outside 0 to 36: returns at once, nothing changed. N = 0 advances t only,
-///      with the callback still called four times per step.
+///   5. N (numeq) negative: returns at once, nothing changed; above 36: returns at once with t,
+///      y and y' set to NaN (see numeq). N = 0 advances t only, with the callback still called
+///      four times per step.
 extern "C" CELKIT_API void de_rk4(double& t, double* y, double* yp, const double& h, const double& tend,
                                   de_accel f);
 
@@ -146,7 +152,8 @@ extern "C" CELKIT_API void de_ada(double& t, double* y, double* yp, const double
 ///      leaves its error in the result, however tight the bounds. (From the perihelion of an
 ///      orbit with a = 1 AU, e = 0.5, a first h of 1 day costs about 1e-6 AU an orbit; 0.01 day
 ///      costs nothing noticeable.)
-///   5. N (numeq) outside 1 to 36: returns at once, nothing changed. h as for de_rk4.
+///   5. N (numeq) below 1: returns at once, nothing changed; above 36: t, y and y' NaN, h
+///      unchanged (see numeq). h as for de_rk4.
 extern "C" CELKIT_API void de_adc(double& t, double* y, double* yp, double& h, const double& tend, de_accel f);
 
 /// Integrates y'' = f(t, y, y') with fixed steps of Hamming's modified fourth-order

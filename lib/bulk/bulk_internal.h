@@ -33,9 +33,13 @@ double hyperbolic_anomaly(double m, double e);
 // sinh x - x, by its series where |x| < 1 so that it keeps its digits for small x.
 double sinh_less_argument(double x);
 
-// Throws std::invalid_argument unless `rows` and `out` both hold 6 n doubles, and `gm` n.
+// Throws std::invalid_argument unless `rows` and `out` both hold 6 n doubles, and `gm` n, and
+// `out` is either `rows` itself or shares no element with it (nor with `gm`).
 void check_rows(std::span<const double> rows, std::span<double> out);
 void check_rows(std::span<const double> rows, std::span<double> out, std::span<const double> gm);
+// Throws std::invalid_argument when `out` shares elements with `in` without being the same
+// array (same start, same size): a result written over an input not yet read.
+void check_aliasing(std::span<const double> in, std::span<double> out);
 
 // Calls work(begin, end) over contiguous chunks that cover [0, n) on up to `threads` threads
 // (0: one per hardware thread), the calling thread taking the first chunk.

@@ -122,6 +122,8 @@ void solve_kepler(std::span<const double> mean_anomaly, std::span<const double> 
   const std::size_t n = mean_anomaly.size();
   if (e.size() != n || eccentric_anomaly.size() != n)
     throw std::invalid_argument("celkit: mean anomalies, eccentricities and results differ in number");
+  check_aliasing(mean_anomaly, eccentric_anomaly);
+  check_aliasing(e, eccentric_anomaly);
   for_chunks(n, threads, [&](std::size_t begin, std::size_t end) {
     for (std::size_t first = begin; first < end; first += kBlock) {
       const std::size_t count = std::min(kBlock, end - first);

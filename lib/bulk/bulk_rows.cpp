@@ -1,6 +1,7 @@
 // The checks and the thread split shared by the bulk conversions.
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -10,14 +11,32 @@
 
 namespace celkit::bulk_detail {
 
+namespace {
+
+// Whether two arrays share any element (empty ones share none).
+bool overlap(std::span<const double> a, std::span<const double> b) {
+  if (a.empty() || b.empty()) return false;
+  const auto a0 = reinterpret_cast<std::uintptr_t>(a.data()), b0 = reinterpret_cast<std::uintptr_t>(b.data());
+  return a0 < b0 + b.size_bytes() && b0 < a0 + a.size_bytes();
+}
+
+}  // namespace
+
 void check_rows(std::span<const double> rows, std::span<double> out) {
   if (rows.size() % 6 != 0) throw std::invalid_argument("celkit: the input is not rows of six values");
   if (out.size() != rows.size()) throw std::invalid_argument("celkit: the output does not hold as many rows as the input");
+  check_aliasing(rows, out);
 }
 
 void check_rows(std::span<const double> rows, std::span<double> out, std::span<const double> gm) {
   check_rows(rows, out);
   if (gm.size() != rows.size() / 6) throw std::invalid_argument("celkit: gm does not hold one value per row");
+  if (overlap(gm, out)) throw std::invalid_argument("celkit: the output overlaps gm");
+}
+
+void check_aliasing(std::span<const double> in, std::span<double> out) {
+  if (overlap(in, out) && !(in.data() == out.data() && in.size() == out.size()))
+    throw std::invalid_argument("celkit: the output overlaps the input without being the same array");
 }
 
 void for_chunks(std::size_t n, unsigned threads, const std::function<void(std::size_t, std::size_t)>& work) {

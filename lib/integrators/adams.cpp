@@ -32,7 +32,7 @@ void de_adc(double& t, double* y, double* yp, double& h, const double& tend, con
   using namespace celkit::detail;
   const std::int32_t n = numeq;
   const double end = tend;
-  if (!runnable(n, 1, t, h, end)) return;
+  if (!runnable(n, 1, t, y, yp, h, end)) return;
   const StepControl control{local_err.upper, local_err.lower};
   multistep<Adams>(n, t, y, yp, h, end, f, &control);
 }

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "celkit/integrators.h"
 
@@ -18,9 +19,18 @@ inline constexpr std::int32_t kMaxEquations = 36;
 using Vec = std::array<double, kMaxEquations>;
 
 /// Whether a call may run: N in [min_n, 36], and a positive h when tend lies after t (with
-/// h <= 0, or h not a number, the steps would never reach tend).
-inline bool runnable(std::int32_t n, std::int32_t min_n, double t, double h, double tend) {
-  if (n < min_n || n > kMaxEquations) return false;
+/// h <= 0, or h not a number, the steps would never reach tend). N above 36, more equations
+/// than the work arrays hold, is a failure the caller must see: t and the N components of y
+/// and y' are set to NaN (t unchanged would look like a call that had nothing to do).
+inline bool runnable(std::int32_t n, std::int32_t min_n, double& t, double* y, double* yp, double h, double tend) {
+  if (n > kMaxEquations) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    t = kNaN;
+    std::fill_n(y, n, kNaN);
+    std::fill_n(yp, n, kNaN);
+    return false;
+  }
+  if (n < min_n) return false;
   return !(tend > t) || h > 0.0;
 }
 
@@ -160,7 +170,7 @@ template <class M>
 void fixed_step(double& t, double* y, double* yp, const double h, const double tend, const de_accel f) {
   const std::int32_t n = numeq;
   double step = h;
-  if (!runnable(n, 0, t, step, tend)) return;
+  if (!runnable(n, 0, t, y, yp, step, tend)) return;
   multistep<M>(n, t, y, yp, step, tend, f, nullptr);
 }
 

@@ -46,7 +46,7 @@ void de_rk4(double& t, double* y, double* yp, const double& h, const double& ten
   const std::int32_t n = numeq;
   // Copies, so that a caller passing one variable for two arguments does not move the goal.
   const double step = h, end = tend;
-  if (!runnable(n, 0, t, step, end)) return;
+  if (!runnable(n, 0, t, y, yp, step, end)) return;
   for (;;) {
     const double before = t;
     rkn_step(n, t, y, yp, step, f);

@@ -1,6 +1,8 @@
 #include "celkit/elements.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "celkit/constants.h"
 #include "celkit/kepler.h"
@@ -9,10 +11,23 @@
 #include "orbit_axes.h"
 #include "orbit_shape.h"
 
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+}  // namespace
+
 namespace celkit {
 
 void state_from_elements(const double* el, double* r, double* v, double sqrt_mu) {
   const double a = el[0], e = el[1];
+  if (e == 1.0) {
+    // No orbit (a finite a with e = 1 would give a fall along a line through the Sun): NaN,
+    // as the bulk conversions give for the same row.
+    std::fill_n(r, 3, kNaN);
+    std::fill_n(v, 3, kNaN);
+    return;
+  }
   const double ci = std::cos(el[2]), si = std::sin(el[2]);
   const double cw = std::cos(el[3]), sw = std::sin(el[3]);
   const double cn = std::cos(el[4]), sn = std::sin(el[4]);
@@ -43,6 +58,10 @@ void pv(const double* el, double* r, double* v) { celkit::state_from_elements(el
 
 void eph(const double* el, double* r) {
   const double a = el[0], e = el[1];
+  if (e == 1.0) {
+    std::fill_n(r, 3, kNaN);  // no orbit, as in state_from_elements
+    return;
+  }
   const double ea = kepler(el[5], e);
   const double perifocal[3] = {a * (std::cos(ea) - e), a * std::sqrt(1.0 - e * e) * std::sin(ea), 0.0};
   double turned[3];

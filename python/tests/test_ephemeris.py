@@ -4,6 +4,7 @@ import os
 import shutil
 import subprocess
 import sys
+import struct
 
 import numpy as np
 import pytest
@@ -125,6 +126,37 @@ def test_bad_files_raise_ephemeris_errors(tmp_path):
     with pytest.raises(celkit.EphemerisError, match="ephemeris file .*garbage"):
         celkit.Ephemeris(tmp_path / "garbage")
     assert issubclass(celkit.EphemerisError, RuntimeError)
+
+
+SPAN_OFFSET, AU_OFFSET = 2652, 2680  # header record 1: first date, last date, days per record; the AU
+
+
+def hostile_header_cases(first, last):
+    """(field offset, value written there, the line the reader gives for it)."""
+    return [
+        (AU_OFFSET, 0.0, "AU 0 km is not positive and finite"),
+        (AU_OFFSET, -1.5e8, "AU -150000000 km is not positive and finite"),
+        (AU_OFFSET, float("nan"), "AU nan km is not positive and finite"),
+        (SPAN_OFFSET + 16, float("inf"), "days per record inf is not finite"),
+        (SPAN_OFFSET + 16, 1e300, "the span from %.15g to %.15g is %.15g records of 1e+300 days, not a whole number"
+         % (first, last, (last - first) / 1e300)),
+        (SPAN_OFFSET + 8, last - 16.0, "the span from %.15g to %.15g is %.15g records of 32 days, not a whole number"
+         % (first, last - 16.0, (last - 16.0 - first) / 32.0)),
+    ]
+
+
+def test_hostile_header_values_are_refused_when_opened(ephemeris_path, tmp_path):
+    good = ephemeris_path.read_bytes()
+    first, last, step = struct.unpack_from("<3d", good, SPAN_OFFSET)
+    assert step == 32.0
+    for offset, value, line in hostile_header_cases(first, last):
+        bad = bytearray(good)
+        struct.pack_into("<d", bad, offset, value)
+        path = tmp_path / "hostile.eph"
+        path.write_bytes(bytes(bad))
+        with pytest.raises(celkit.EphemerisError) as raised:
+            celkit.Ephemeris(path)
+        assert str(raised.value) == f"ephemeris file {path}: {line}"
 
 
 @pytest.mark.parametrize("call, error, words", [

@@ -120,10 +120,18 @@ def test_initial_conditions_errors(ephemeris_path, call, error, words):
         celkit.initial_conditions(ephemeris, EXAMPLE_JED)
 
 
+def test_eccentricity_one_is_no_orbit(ephemeris_path):
+    # e = 1 with a finite a gave a finite state (a fall along a line) where the conversions give NaN.
+    with celkit.Ephemeris(ephemeris_path) as ephemeris:
+        conditions = celkit.initial_conditions(ephemeris, EXAMPLE_JED, [[1, 1.0, 10, 0, 0, 10]], centre="sun")
+    assert np.isnan(conditions.states[10]).all()
+    assert np.isnan(celkit.elements_to_states([1, 1.0, 10, 0, 0, 10], degrees=True)).all()
+
+
 @pytest.fixture(scope="module")
 def awkward(ephemeris_path):
-    """Barycentric conditions with a hyperbola (a NaN row from icbuild's elliptic pv), a parabola
-    and two of the example's bodies."""
+    """Barycentric conditions with a hyperbola and a parabola (NaN rows: icbuild's elliptic pv
+    gives no orbit for either) and two of the example's bodies."""
     small = [[2.7692, 0.0760, 10.594, 73.60, 80.31, 77.37], [-3.0, 1.4, 120.0, 10.0, 20.0, -30.0],
              [1.0, 1.0, 5.0, 10.0, 20.0, 30.0], [2.3615, 0.0887, 7.142, 151.2, 103.81, 205.5]]
     with celkit.Ephemeris(ephemeris_path) as ephemeris:
@@ -138,7 +146,7 @@ def test_reading_gives_back_what_was_written(awkward, tmp_path, form):
     read = celkit.read_initial_conditions(tmp_path / "ic.txt")
     assert read.text(form) == text
     assert read.names == awkward.names and read.k_gauss == awkward.k_gauss
-    assert np.isnan(read.states[11]).all() and not np.isnan(np.delete(read.states, 11, 0)).any()
+    assert np.isnan(read.states[11:13]).all() and not np.isnan(np.delete(read.states, [11, 12], 0)).any()
     if "16" in form or "20" in form:
         digits = 1e-15 if "e" in form.lower() or "d" in form.lower() else 0
         assert np.allclose(read.states, awkward.states, rtol=digits, atol=1e-16 if not digits else 0,

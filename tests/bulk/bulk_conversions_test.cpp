@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <random>
 #include <stdexcept>
@@ -257,6 +258,36 @@ TEST(Bulk, MismatchedSizesThrowBeforeWriting) {
     EXPECT_TRUE(std::all_of(out->begin(), out->end(), [](double x) { return x == -7.0; }));
 }
 
+// An output one row after its input, or a row before, or gm inside the output: the rows
+// would be read after another row's result overwrote them. Refused before anything is written.
+TEST(Bulk, PartialOverlapsThrowBeforeWriting) {
+  const Row row{2.0, 0.3, 0.5, 1.0, 2.0, 3.0};
+  std::vector<double> buffer = flat({row, row, row, row});  // 24 values
+  const std::vector<double> before = buffer;
+  const std::span<double> all(buffer);
+  const auto in = all.first(18), ahead = all.subspan(6, 18), behind = all.subspan(0, 18);
+  const std::span<const double> in_ahead = all.subspan(6, 18);
+  using celkit::elements_from_states;
+  using celkit::states_from_elements;
+  const struct {
+    std::function<void()> call;
+    const char* why;
+  } cases[] = {
+      {[&] { states_from_elements(in, ahead); }, "states one row after the elements"},
+      {[&] { states_from_elements(in_ahead, behind); }, "states one row before the elements"},
+      {[&] { elements_from_states(in, all.subspan(1, 18)); }, "elements one value after the states"},
+      {[&] { states_from_elements(in, ahead, 0.01, 0); }, "threaded"},
+      {[&] { states_from_elements(all.first(6), all.subspan(6, 6), all.subspan(6, 1)); }, "gm inside the output"},
+      {[&] { elements_from_states(all.first(6), all.subspan(6, 6), all.subspan(11, 1)); }, "gm inside the output"},
+      {[&] { celkit::solve_kepler(all.first(4), all.subspan(8, 4), all.subspan(2, 4)); }, "E over part of M"},
+      {[&] { celkit::solve_kepler(all.first(4), all.subspan(8, 4), all.subspan(9, 4)); }, "E over part of e"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_THROW(c.call(), std::invalid_argument) << c.why;
+    EXPECT_EQ(buffer, before) << c.why;
+  }
+}
+
 // A mixed array big enough to be split: elliptic, hyperbolic and invalid rows.
 struct Mixed {
   std::vector<double> elements, states, gm, mean_anomaly, e;
@@ -310,6 +341,33 @@ TEST(Bulk, GmPerRowIsTheSingleGmOfEachRow) {
     EXPECT_TRUE(same_bits(row, {st.begin() + 6 * k, st.begin() + 6 * k + 6})) << "states row " << k;
     celkit::elements_from_states(std::span(m.states).subspan(6 * k, 6), row, m.gm[k]);
     EXPECT_TRUE(same_bits(row, {el.begin() + 6 * k, el.begin() + 6 * k + 6})) << "elements row " << k;
+  }
+}
+
+// The output may be the input itself: each row is read whole before its result is written,
+// so in place gives the bits of a separate output, threads or not.
+TEST(Bulk, AConversionInPlaceGivesWhatASeparateOutputGives) {
+  const std::size_t n = 3000;
+  const Mixed m = mixed_rows(n);
+  for (unsigned threads : {1U, 3U}) {
+    std::vector<double> apart(6 * n), in_place = m.elements;
+    celkit::states_from_elements(m.elements, apart, m.gm, threads);
+    celkit::states_from_elements(in_place, in_place, m.gm, threads);
+    EXPECT_TRUE(same_bits(apart, in_place)) << "states, threads " << threads;
+    in_place = m.elements;
+    celkit::states_from_elements(m.elements, apart, 0.0003, threads);
+    celkit::states_from_elements(in_place, in_place, 0.0003, threads);
+    EXPECT_TRUE(same_bits(apart, in_place)) << "states, one gm, threads " << threads;
+    in_place = m.states;
+    celkit::elements_from_states(m.states, apart, m.gm, threads);
+    celkit::elements_from_states(in_place, in_place, m.gm, threads);
+    EXPECT_TRUE(same_bits(apart, in_place)) << "elements, threads " << threads;
+    std::vector<double> e_apart(n), m_in_place = m.mean_anomaly, e_in_place = m.e;
+    celkit::solve_kepler(m.mean_anomaly, m.e, e_apart, threads);
+    celkit::solve_kepler(m_in_place, m.e, m_in_place, threads);
+    celkit::solve_kepler(m.mean_anomaly, e_in_place, e_in_place, threads);
+    EXPECT_TRUE(same_bits(e_apart, m_in_place)) << "E over M, threads " << threads;
+    EXPECT_TRUE(same_bits(e_apart, e_in_place)) << "E over e, threads " << threads;
   }
 }
 

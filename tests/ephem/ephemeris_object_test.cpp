@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
+#include <span>
 #include <string>
 #include <thread>
 #include <utility>
@@ -185,27 +189,128 @@ TEST_F(EphemerisObject, QueriesItCannotServeThrowWithTheReadersWords) {
   EXPECT_EQ(ephemeris.state(1e300, Body{99}, Body{99}), Vec6{}) << "equal codes give zeros, like pleph";
 }
 
-// Records of a quarter day from a start at midday: the record of a date is chosen from its
-// half-day point, which for the first half day lies up to two records before the file's start.
-// Those dates must get the data record that holds them, never a header record.
-TEST_F(EphemerisObject, ARecordShorterThanADayNeverReadsAHeader) {
+// The bytes of a file, read back whole.
+std::vector<unsigned char> bytes_of(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// An object made from the bytes of a file answers every query as the object opened on the
+// file does, bit for bit, and keeps its own copy: the bytes may go at once.
+TEST_F(EphemerisObject, FromBytesIsTheFileOpenedFromMemory) {
+  const ew::Header h = standard_header();
+  write_ephemeris(h);
+  const Ephemeris on_file("QOREPH");
+  std::vector<unsigned char> bytes = bytes_of("QOREPH");
+  const Ephemeris in_memory = Ephemeris::from_bytes(bytes, "in memory");
+  std::fill(bytes.begin(), bytes.end(), 0xff);
+  bytes.clear();
+  bytes.shrink_to_fit();
+
+  EXPECT_EQ(in_memory.path(), "in memory");
+  EXPECT_EQ(in_memory.constants(), on_file.constants());
+  EXPECT_EQ(in_memory.start(), h.first);
+  EXPECT_EQ(in_memory.end(), h.last);
+  EXPECT_EQ(in_memory.days_per_record(), h.step);
+  for (const double jd : {h.first, 2451545.0, 2451570.3, 2451584.5, h.last}) {
+    for (std::int32_t target = 1; target <= 13; ++target) {
+      const Body centre{target % 13 + 1};
+      const Vec6 want = on_file.state(jd, Body{target}, centre);
+      const Vec6 got = in_memory.state(jd, Body{target}, centre);
+      EXPECT_TRUE(same_bits(got.data(), want.data(), 6)) << jd << " " << target;
+    }
+    const auto nutations = in_memory.nutations(jd);
+    const auto want = on_file.nutations(jd);
+    EXPECT_TRUE(same_bits(nutations.data(), want.data(), 4)) << jd;
+  }
+}
+
+// Faults of bytes in memory are those of a file, in the same words, naming the name given.
+TEST_F(EphemerisObject, FromBytesRefusesWhatTheFileConstructorRefuses) {
+  ew::Header h = standard_header();
+  h.blocks[3].ncoef = 19;
+  write_ephemeris(h, "bad.bin");
+  write_ephemeris(standard_header());
+  const std::vector<unsigned char> good = bytes_of("QOREPH");
+  const struct {
+    std::vector<unsigned char> bytes;
+    std::string what;
+  } cases[] = {
+      {{}, "ephemeris file mem: holds only 0 bytes, shorter than its two header records"},
+      {std::vector<unsigned char>(good.begin(), good.begin() + 100),
+       "ephemeris file mem: holds only 100 bytes, shorter than its two header records"},
+      {std::vector<unsigned char>(good.begin(), good.begin() + 5000),
+       "ephemeris file mem: holds only 5000 bytes, shorter than its two header records of 4096 bytes each"},
+      {bytes_of("bad.bin"), "ephemeris file mem: block 4 has 19 coefficients per component; at most 18 are readable"},
+  };
+  for (const auto& c : cases) {
+    try {
+      static_cast<void>(Ephemeris::from_bytes(c.bytes, "mem"));
+      ADD_FAILURE() << "no celkit::Error; expected: " << c.what;
+    } catch (const celkit::Error& e) {
+      EXPECT_EQ(e.what(), c.what);
+    }
+  }
+  // One data record only: the dates of the others throw when asked for, as from the file.
+  const Ephemeris cut = Ephemeris::from_bytes(std::span(good).first(3 * 4096), "mem");
+  EXPECT_NO_THROW(static_cast<void>(cut.state(2451540.0, Body::sun, Body::barycentre)));
+  EXPECT_THROW(static_cast<void>(cut.state(2451560.0, Body::sun, Body::barycentre)), celkit::Error);
+}
+
+// Records of a quarter day from a start at midday.
+ew::Header quarter_day_header() {
   ew::Header h = standard_header();
   h.first = 2451545.0;
   h.last = 2451546.0;
   h.step = 0.25;
-  write_ephemeris(h);
-  const std::array<double, 8> dates{2451545.0, 2451545.1, 2451545.2, 2451545.3, 2451545.45, 2451545.5,
-                                    2451545.6, 2451545.7};
+  return h;
+}
+
+// The Sun at each date as written into the file `h` describes (QOREPH), through the object
+// and, in a fresh process, through pleph, which must also give the object's bits.
+void expect_the_written_sun(const ew::Header& h, std::span<const double> dates) {
   const Ephemeris ephemeris("QOREPH");
   for (const double jd : dates) expect_sun(ephemeris, h, jd);
   in_fresh_process([&] {
     for (const double jd : dates) {
       Vec6 want;
       pleph(jd, 11, 12, want.data());
+      for (int c = 1; c <= 3; ++c) {
+        const Expected e = expected(h, 11, c, jd);
+        EXPECT_NEAR(want[c - 1] * h.au, e.value, e.value_tolerance + 1e-12 * std::fabs(e.value)) << jd << " " << c;
+      }
       const Vec6 got = ephemeris.state(jd, Body::sun, Body::barycentre);
       EXPECT_TRUE(same_bits(got.data(), want.data(), 6)) << jd;
     }
   });
+}
+
+// The record of a date is chosen from its half-day point, which for the first half day of
+// quarter-day records lies up to two records before the file's start. Those dates must get
+// the data record that holds them, never a header record.
+TEST_F(EphemerisObject, ARecordShorterThanADayNeverReadsAHeader) {
+  const ew::Header h = quarter_day_header();
+  write_ephemeris(h);
+  const std::array<double, 8> dates{2451545.0, 2451545.1, 2451545.2, 2451545.3, 2451545.45, 2451545.5,
+                                    2451545.6, 2451545.7};
+  expect_the_written_sun(h, dates);
+}
+
+// The same file across its whole span: the half-day point of a date in the second half of the
+// day lies up to two records before the date as well, where the record it names was
+// extrapolated (2451545.9 read record 5 at 1.6 of its interval, near 44 AU). Every date, a few
+// in each quarter and both ends, must come from the record that holds it.
+TEST_F(EphemerisObject, EveryDateOfQuarterDayRecordsReadsTheRecordThatHoldsIt) {
+  const ew::Header h = quarter_day_header();
+  write_ephemeris(h);
+  // A date where two records meet is held by both: the reference takes the later one at 0,
+  // and so does the reader at 2451545.25 and 2451545.5, but 2451545.75 it reads at the end of
+  // the earlier one, as it reads a date at the end of a day-long record off the half days.
+  // The test files' records do not join, so that date is left out.
+  const std::array<double, 17> dates{2451545.0,  2451545.05, 2451545.15, 2451545.24, 2451545.25, 2451545.3,
+                                     2451545.4,  2451545.49, 2451545.5,  2451545.6,  2451545.7,  2451545.74,
+                                     2451545.8,  2451545.9,  2451545.95, 2451545.99, 2451546.0};
+  expect_the_written_sun(h, dates);
 }
 
 }  // namespace

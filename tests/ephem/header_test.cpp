@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "celkit/ephemeris.h"
@@ -105,6 +106,8 @@ TEST(SizeRoutines, FixedAndInquiredLengths) {
 std::size_t ipt_at(int b, int field) { return layout::ipt_offset(b) + 4 * static_cast<std::size_t>(field); }
 
 constexpr std::int64_t kRecordBytes = 8 * kStandardRecordDoubles;
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
 
 struct Damage {
   const char* why;
@@ -135,6 +138,22 @@ const Damage kDamages[] = {
      "days per record 0 is not positive"},
     {"records of negative length", [] { patch_value(kFileName, layout::kSpanOffset + 16, -16.0); },
      "days per record -16 is not positive"},
+    {"records of infinite length", [] { patch_value(kFileName, layout::kSpanOffset + 16, kInfinity); },
+     "days per record inf is not finite"},
+    {"records of 1e300 days: the span is no whole number of them",
+     [] { patch_value(kFileName, layout::kSpanOffset + 16, 1e300); },
+     "the span from 2451536.5 to 2451600.5 is 6.4e-299 records of 1e+300 days, not a whole number"},
+    {"a span of three and a half records", [] { patch_value(kFileName, layout::kSpanOffset + 8, 2451592.5); },
+     "the span from 2451536.5 to 2451592.5 is 3.5 records of 16 days, not a whole number"},
+    {"a span a thousandth of a record past four (1/64 day)", [] { patch_value(kFileName, layout::kSpanOffset + 8, 2451600.515625); },
+     "the span from 2451536.5 to 2451600.515625 is 4.0009765625 records of 16 days, not a whole number"},
+    {"an AU of zero", [] { patch_value(kFileName, layout::kAuOffset, 0.0); }, "AU 0 km is not positive and finite"},
+    {"a negative AU", [] { patch_value(kFileName, layout::kAuOffset, -149597870.7); },
+     "AU -149597870.7 km is not positive and finite"},
+    {"an AU that is not a number", [] { patch_value(kFileName, layout::kAuOffset, kNotANumber); },
+     "AU nan km is not positive and finite"},
+    {"an infinite AU", [] { patch_value(kFileName, layout::kAuOffset, kInfinity); },
+     "AU inf km is not positive and finite"},
     {"an empty span", [] { patch_value(kFileName, layout::kSpanOffset + 8, 2451536.5); },
      "first date 2451536.5 is not before last date 2451536.5"},
     {"a reversed span", [] { patch_value(kFileName, layout::kSpanOffset, 2451700.5); },

@@ -244,14 +244,15 @@ TEST_F(StateWithoutAngles, NutationsAndLibrationsAbsentAreLeftUntouched) {
   });
 }
 
-class StateOnAnUnevenSpan : public InTempDir {};
+class StateAtTheLastDate : public InTempDir {};
 
-TEST_F(StateOnAnUnevenSpan, LastDateReadsOnlyInsideTheRecord) {
-  // A span of 3.5 records: the last date is given to record 5 at 1.5 of its interval. The Sun's
-  // block ends the 1500-double record, so a sub-interval past its two would be read beyond the
-  // record buffer (the sanitizer build reports that); the last sub-interval is taken instead.
+TEST_F(StateAtTheLastDate, ReadsOnlyInsideTheRecord) {
+  // The last date is given to the last record at 1 of its interval. The Sun's block ends the
+  // 1500-double record, so a sub-interval past its two would be read beyond the record buffer
+  // (the sanitizer build reports that); the last sub-interval is taken at normalised time 1.
+  // (A span of three and a half records, where the last date lay at 1.5 of a record, is now
+  // refused when the header is loaded.)
   ew::Header h = standard_header();
-  h.last = h.first + 56.0;
   h.blocks[10].start = 1500 - 3 * 8 * 2 + 1;
   write_ephemeris(h);
   in_fresh_process([&] {
@@ -259,8 +260,8 @@ TEST_F(StateOnAnUnevenSpan, LastDateReadsOnlyInsideTheRecord) {
     double result[6];
     pleph(h.last, 11, 12, result);
     for (int c = 1; c <= 3; ++c) {
-      double sum = 0.0;  // sub-interval 2 of record 5 at normalised time 1: T_j(1) = 1
-      for (int j = 0; j < 8; ++j) sum += coefficient(2, 11, 2, c, j);
+      double sum = 0.0;  // sub-interval 2 of the fourth data record at normalised time 1: T_j(1) = 1
+      for (int j = 0; j < 8; ++j) sum += coefficient(3, 11, 2, c, j);
       EXPECT_EQ(result[c - 1], sum);
     }
   });

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "celkit/ephemeris.h"
+#include "celkit/ephemeris_file.h"
 #include "ephem/ephem_test_support.h"
 #include "theories.h"
 
@@ -427,6 +430,68 @@ TEST_F(CommandLine, UnwritableOutputFailsAndLeavesNothing) {
   EXPECT_EQ(over_directory.err, "ephgen: cannot rename QOREPH.partial to QOREPH: Is a directory\n");
   EXPECT_TRUE(std::filesystem::is_directory("QOREPH"));
   EXPECT_FALSE(std::filesystem::exists("QOREPH.partial"));
+}
+
+// A symbolic link is followed: the file it names is written, through the partial file beside
+// it, and the link stays a link; so is a link to a file not there yet.
+TEST_F(CommandLine, AnOutputLinkIsFollowedAndStaysALink) {
+  namespace fs = std::filesystem;
+  fs::create_directory("data");
+  { std::ofstream("data/old.bin") << "an older file"; }
+  fs::create_symlink("data/old.bin", "link.eph");
+  fs::create_symlink("../data/new.bin", "data/dangling.eph");
+  fs::create_symlink("dangling.eph", "data/chain.eph");
+  const struct {
+    const char* output;
+    const char* target;
+    const char* why;
+  } cases[] = {
+      {"link.eph", "data/old.bin", "a link to a file in place"},
+      {"data/chain.eph", "data/new.bin", "a link to a link to a file not there yet, relative to each link"},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = ephgen({"--start", "2451545", "--end", "2451550", "--theories", "--output", c.output});
+    EXPECT_EQ(run.status, 0) << c.why << ": " << run.err;
+    EXPECT_EQ(run.err, "") << c.why;
+    EXPECT_TRUE(fs::is_symlink(c.output)) << c.why;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(c.target))) << c.why;
+    EXPECT_FALSE(fs::exists(std::string(c.target) + ".partial")) << c.why;
+    const celkit::Ephemeris written(c.output);
+    EXPECT_EQ(written.start(), 2451544.5) << c.why;
+  }
+  EXPECT_TRUE(fs::is_symlink("data/dangling.eph"));
+}
+
+// A FIFO or a device in the output's place is refused at once with one line and status 1, and
+// stays what it was: renaming the new file over it would replace it.
+TEST_F(CommandLine, AFifoOrADeviceIsNeverReplaced) {
+  namespace fs = std::filesystem;
+  ASSERT_EQ(::mkfifo("pipe", 0600), 0) << std::strerror(errno);
+  fs::create_symlink("pipe", "to_pipe");
+  struct Case {
+    const char* output;
+    const char* line;
+    fs::file_type stays;
+  };
+  std::vector<Case> cases{
+      {"pipe", "ephgen: pipe is a FIFO, not a regular file: it is not replaced\n", fs::file_type::fifo},
+      {"to_pipe", "ephgen: to_pipe (pipe) is a FIFO, not a regular file: it is not replaced\n", fs::file_type::fifo},
+  };
+  // A character device of its own (the null device's numbers), where this process may make one.
+  if (::mknod("null", S_IFCHR | 0600, makedev(1, 3)) == 0) {
+    cases.push_back({"null", "ephgen: null is a character device, not a regular file: it is not replaced\n",
+                     fs::file_type::character});
+  } else {
+    std::cout << "no device node can be made here (" << std::strerror(errno) << "): the FIFO cases only\n";
+  }
+  for (const auto& c : cases) {
+    const Outcome run = ephgen({"--start", "2451545", "--end", "2451550", "--theories", "--output", c.output});
+    EXPECT_EQ(run.status, 1) << c.output;
+    EXPECT_EQ(run.err, c.line);
+    EXPECT_EQ(fs::status(c.output).type(), c.stays) << c.output;
+  }
+  EXPECT_FALSE(fs::exists("pipe.partial"));
+  EXPECT_FALSE(fs::exists("null.partial"));
 }
 
 TEST_F(CommandLine, ShowsProgressOnATerminal) {

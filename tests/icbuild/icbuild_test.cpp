@@ -424,6 +424,11 @@ TEST(Icbuild, FailuresStopWithTheirLineAndStatus1) {
        "   0.00029591\n   0.00000000   0.00000000   0.00000000\n   0.00000000   0.00000000   0.00000000\n"
        " ***  Requested JED,  2451500.25 not within ephemeris limits,  2451536.50  2451600.50  ***\n",
        "", "before the file, heliocentric: the Sun needs no record, Mercury's query stops the run"},
+      {"0\n11\nT\n(3(1x,f12.8))\n0\n",
+       "# k_gauss = 0.1720209895000000E-01\n 10\n"
+       "   0.00029591\n   0.00000000   0.00000000   0.00000000\n   0.00000000   0.00000000   0.00000000\n"
+       " ***  Requested JED,        0.00 not within ephemeris limits,  2451536.50  2451600.50  ***\n",
+       "", "the date 0.0, which the reader takes as a header load alone, is outside the file like any other"},
       {"2451584.5\n12\nT\n\n0\n", "# k_gauss = 0.1720209895000000E-01\n 10\n",
        "icbuild: format \"\" (input line 4), column 1: expected \"(\", found end of format\n",
        "an empty format fails at its first use, after the header and the count"},

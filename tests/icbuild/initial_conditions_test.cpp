@@ -80,6 +80,30 @@ TEST(InitialConditions, AreWhatIcbuildWritesByteForByte) {
   }
 }
 
+// A small body with e = 1 is no orbit: its state is NaN in the object's result and in
+// icbuild's output alike, and the bodies around it are untouched.
+TEST(InitialConditions, EccentricityOneGivesAStateOfNaN) {
+  const celkit_test::TempDir dir;
+  ephem_test::write_ephemeris(ephem_test::standard_header(), dir.path() + "/QOREPH");
+  const celkit::Ephemeris ephemeris(dir.path() + "/QOREPH");
+  const double kDegree = 0.017453292519943278;
+  const std::vector<double> radians{2.0, 0.1, 0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 10.0 * kDegree, 0.0, 0.0, 10.0 * kDegree};
+  for (const int centre : {11, 12}) {
+    const auto ic = initial_conditions(ephemeris, 2451560.5, Body{centre}, true, radians);
+    ASSERT_EQ(ic.states.size(), 12u * 6);
+    for (int j = 0; j < 6; ++j) {
+      EXPECT_FALSE(std::isnan(ic.states[6 * 10 + j])) << "centre " << centre << ": the elliptic body";
+      EXPECT_TRUE(std::isnan(ic.states[6 * 11 + j])) << "centre " << centre << ": e = 1, component " << j;
+    }
+    const auto run = celkit::test::run_program(
+        ICBUILD_PROGRAM, "2451560.5\n" + std::to_string(centre) + "\nT\n(3(1x,e26.17))\n2\n2 0.1 0 0 0 0\n1 1 10 0 0 10\n",
+        dir.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, written(ic, "(3(1x,e26.17))"));
+    EXPECT_NE(run.out.find("                        NaN                        NaN"), std::string::npos) << run.out;
+  }
+}
+
 TEST(InitialConditions, RefuseWhatIsNoInput) {
   const celkit_test::TempDir dir;
   ephem_test::write_ephemeris(ephem_test::standard_header(), dir.path() + "/QOREPH");

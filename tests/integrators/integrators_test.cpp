@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <cmath>
 #include <limits>
 
@@ -226,7 +228,6 @@ struct RefusedCase {
   const char* why;
 };
 const RefusedCase kRefused[] = {
-    {37, 0.1, 1.0, "more equations than the work arrays hold"},
     {-1, 0.1, 1.0, "a negative equation count"},
     {2, 0.0, 1.0, "zero step with tend after t"},
     {2, -0.1, 1.0, "negative step with tend after t"},
@@ -256,6 +257,31 @@ TEST(Integrators, RefusedCallsChangeNothing) {
   EXPECT_EQ(t, 0.0);
   EXPECT_EQ(h, 0.1);
   EXPECT_EQ(g_calls, 0);
+}
+
+// More equations than the 36-value work arrays hold is a failure, not a call with nothing to
+// do: t and every component the caller gave come back NaN, and no callback is made.
+TEST(Integrators, MoreEquationsThanTheArraysHoldGiveNaN) {
+  const Method all[] = {kRk4, kAda, kHam, kPcm, {"de_adc", adc_by_value, 3, 4}};
+  local_err = {1e-6, 1e-9};
+  for (const std::int32_t n : {37, 39}) {
+    for (const auto& m : all) {
+      reset();
+      numeq = n;
+      double t = 0.0, y[40], yp[40];
+      std::fill(std::begin(y), std::end(y), 1.0);
+      std::fill(std::begin(yp), std::end(yp), 2.0);
+      m.run(t, y, yp, 0.1, 1.0, clock_accel);
+      EXPECT_TRUE(std::isnan(t)) << m.name << " N " << n;
+      EXPECT_EQ(g_calls, 0) << m.name << " N " << n;
+      for (int i = 0; i < n; ++i) {
+        EXPECT_TRUE(std::isnan(y[i])) << m.name << " N " << n << " y" << i;
+        EXPECT_TRUE(std::isnan(yp[i])) << m.name << " N " << n << " y'" << i;
+      }
+      EXPECT_EQ(y[n], 1.0) << m.name << ": nothing past the N components is written";
+      EXPECT_EQ(yp[n], 2.0) << m.name << ": nothing past the N components is written";
+    }
+  }
 }
 
 // Steps that do not move t forward end the call after the first step that could end it, where

@@ -97,6 +97,32 @@ TEST(StateFromElements, EphAgreesWithPvNearParabolic) {
   }
 }
 
+// e = 1 with a finite a is no orbit (pv used to give a fall along a line, finite): every face
+// gives NaN, as the bulk conversions give for the same row.
+TEST(StateFromElements, EccentricityOneIsNoOrbit) {
+  const struct {
+    Elements el;
+    const char* why;
+  } cases[] = {
+      {{1.0, 1.0, 10.0, 0.0, 0.0, 10.0}, "the row of the report, angles taken as radians"},
+      {{1.0, 1.0, 0.3, 1.0, 2.0, 0.0}, "at perihelion"},
+      {{100.0, 1.0, 0.3, 1.0, 2.0, 0.5}, "a long orbit"},
+      {{-2.0, 1.0, 0.3, 1.0, 2.0, 0.5}, "a negative a"},
+  };
+  for (const auto& c : cases) {
+    Vec r{}, v{}, p{};
+    pv(c.el.data(), r.data(), v.data());
+    eph(c.el.data(), p.data());
+    for (int j = 0; j < 3; ++j) {
+      EXPECT_TRUE(std::isnan(r[j])) << c.why << " pv r" << j;
+      EXPECT_TRUE(std::isnan(v[j])) << c.why << " pv v" << j;
+      EXPECT_TRUE(std::isnan(p[j])) << c.why << " eph r" << j;
+    }
+    celkit::state_from_elements(c.el.data(), r.data(), v.data(), 0.0172);
+    for (int j = 0; j < 3; ++j) EXPECT_TRUE(std::isnan(r[j]) && std::isnan(v[j])) << c.why << " state_from_elements";
+  }
+}
+
 TEST(StateFromElements, WholeRevolutionsOfMeanAnomaly) {
   for (const auto& el : kOrbits) {
     Elements later = el;

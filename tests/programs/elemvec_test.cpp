@@ -61,6 +61,21 @@ const Session kSessions[] = {
      "  -7.0000\n"
      "   0.0000   0.0000   0.0000\n"
      "   0.0000   0.0000   0.0000\n"},
+    {"e = 1 with a finite a is no orbit: its state is NaN, and the run goes on to the next body",
+     "0\n"
+     "(3(1x,f8.4))\n"
+     "2\n"
+     "0\n"
+     "1 1 10 0 0 10\n"
+     "0\n"
+     "1 0 0 0 0 0\n",
+     " 2\n"
+     "   0.0000\n"
+     "      NaN      NaN      NaN\n"
+     "      NaN      NaN      NaN\n"
+     "   0.0000\n"
+     "   1.0000   0.0000   0.0000\n"
+     "  -0.0000   0.0172   0.0000\n"},
     {"elements over two lines, and separated by commas",
      "0\n"
      "(3(1x,f15.11))\n"

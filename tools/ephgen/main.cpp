@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -134,6 +135,44 @@ void show_progress(std::int64_t done, std::int64_t total) {
   if (done == total) std::fputc('\n', stderr);
 }
 
+// What a file that is neither regular nor a directory is, for the refusal.
+const char* kind_of(std::filesystem::file_type type) {
+  using std::filesystem::file_type;
+  switch (type) {
+    case file_type::character: return "a character device";
+    case file_type::block: return "a block device";
+    case file_type::fifo: return "a FIFO";
+    case file_type::socket: return "a socket";
+    default: return "not a regular file";
+  }
+}
+
+// The file to write in place of `output`: a symbolic link is followed to the file it names
+// (which the new file then replaces, the link staying a link), a file that is neither regular
+// nor a directory is refused, since renaming over it would replace a device or a FIFO. Nothing
+// there yet, a regular file and a directory (whose rename fails with its own message) pass.
+std::string target_of(const std::string& output) {
+  namespace fs = std::filesystem;
+  fs::path path = output;
+  for (int links = 0;; ++links) {
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(path, error);
+    if (status.type() == fs::file_type::symlink) {
+      if (links == 40) throw std::runtime_error(output + ": too many levels of symbolic links");
+      const fs::path next = fs::read_symlink(path);
+      path = next.is_absolute() ? next : path.parent_path() / next;
+      continue;
+    }
+    const fs::file_type type = status.type();
+    if (type != fs::file_type::not_found && type != fs::file_type::none && type != fs::file_type::regular &&
+        type != fs::file_type::directory) {
+      const std::string named = path.string() == output ? output : output + " (" + path.string() + ")";
+      throw std::runtime_error(named + " is " + kind_of(type) + ", not a regular file: it is not replaced");
+    }
+    return path.string();
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -145,14 +184,23 @@ int main(int argc, char** argv) {
     std::fputs("ephgen: warning: Pluto's mean elements are meant for 1800 to 2050 (JD 2378496.5 to 2470172.5)\n",
                stderr);
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
-  // Written under another name and renamed when complete, so that a failed run leaves no
-  // truncated file and does not spoil one already in place.
-  const std::string partial = o.output + ".partial";
+  std::string target;
+  try {
+    target = target_of(o.output);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "ephgen: %s\n", e.what());
+    return 1;
+  }
+  // Written under another name beside the target and renamed when complete, so that a failed
+  // run leaves no truncated file and does not spoil one already in place.
+  const std::string partial = target + ".partial";
   try {
     if (terminal) eg::generate(span, o.source, partial, {show_fit, show_progress});
     else eg::generate(span, o.source, partial);
-    if (std::rename(partial.c_str(), o.output.c_str()) != 0)
-      throw std::runtime_error("cannot rename " + partial + " to " + o.output + ": " + std::strerror(errno));
+    // Looked at again: what the path leads to may have changed during the run.
+    if (target_of(o.output) != target) throw std::runtime_error(o.output + " changed while the file was written");
+    if (std::rename(partial.c_str(), target.c_str()) != 0)
+      throw std::runtime_error("cannot rename " + partial + " to " + target + ": " + std::strerror(errno));
   } catch (const std::exception& e) {
     if (terminal) std::fputc('\n', stderr);
     std::fprintf(stderr, "ephgen: %s\n", e.what());

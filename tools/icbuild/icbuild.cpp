@@ -80,7 +80,10 @@ int run() {
       stop_as_the_reader(fault, [&] {
         const auto target = static_cast<std::int32_t>(bodies.large_body(row));
         std::array<double, 6> unused;
-        pleph(epoch, target, centre, unused.data());
+        // A first part of exactly 0.0 only loads the header, so the date 0.0, outside every
+        // file, is asked as 1 - 1 to get the reader's line for it.
+        const std::array<double, 2> date{epoch == 0.0 ? 1.0 : epoch, epoch == 0.0 ? -1.0 : 0.0};
+        dpleph(date.data(), target, centre, unused.data());
       });
     }
     out.large_body(bodies.result(), row);
