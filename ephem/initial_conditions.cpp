@@ -55,6 +55,8 @@ InitialConditionsBuilder::InitialConditionsBuilder(const Ephemeris& ephemeris, d
   for (const Body code : large_codes_) ic_.gm.push_back(masses[static_cast<std::size_t>(code) - 1]);
   ic_.k_gauss = std::sqrt(ic_.gm[0]);
   ic_.large_bodies = kLargeBodies;
+  ic_.jed = jed;
+  ic_.centre = centre;
   ic_.states.reserve(6 * kLargeBodies);
 }
 

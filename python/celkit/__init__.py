@@ -22,9 +22,11 @@ from ._celkit import (
     states_to_elements,
 )
 from ._reading import read_initial_conditions
+from ._version import __version__
 
 __all__ = [
     "K2",
+    "__version__",
     "Ephemeris",
     "EphemerisError",
     "InitialConditions",
