@@ -126,6 +126,7 @@ void write_initial_conditions_csv(const InitialConditions& ic, std::FILE* out) {
       << "# axes: " << kAxes << "\n"
       << "# units: " << kUnits << "\n"
       << "# k_gauss: " << ic.k_gauss << "\n"
+      << "# large_bodies: " << std::to_string(ic.large_bodies) << "\n"
       << "name,gm,x,y,z,vx,vy,vz\n";
   for (std::size_t k = 0; k < ic.names.size(); ++k) {
     csv << ic.names[k] << "," << ic.gm[k];

@@ -28,7 +28,8 @@ namespace celkit {
 /// Notes:
 ///   1. The lines: "# celkit initial conditions"; "# date: JD <jed> TDB"; "# centre: <name>"
 ///      (pleph's code and name, e.g. "11 sun"); "# axes: ecliptic and mean equinox of the
-///      date"; "# units: AU, AU/day, gm in AU^3/day^2"; "# k_gauss: <k_gauss>"; then
+///      date"; "# units: AU, AU/day, gm in AU^3/day^2"; "# k_gauss: <k_gauss>";
+///      "# large_bodies: <count>" (the first rows, the Sun and the planets); then
 ///      "name,gm,x,y,z,vx,vy,vz" and one line per body. An unknown date or centre is written
 ///      "unknown".
 ///   2. Throws celkit::Error when the stream cannot be written, or for a name holding a comma,

@@ -6,6 +6,7 @@ import re
 import numpy as np
 
 from ._celkit import InitialConditions
+from ._formats import read_layout
 
 # A number as an F, E or D field writes it: sign, digits with a point (either side may be
 # empty), an exponent with its letter and two digits or, beyond two digits, without the letter;
@@ -79,7 +80,9 @@ def read_initial_conditions(file, earth_moon_barycentre: bool = True) -> Initial
     ----------
     file : str, os.PathLike or file object
         The text icbuild wrote, in any format of F, E or D fields with blanks between them
-        (``X``), one, two or three fields a line (or more), exponents with E, D or none.
+        (``X``), one, two or three fields a line (or more), exponents with E, D or none; or a
+        CSV or .npz file of ``write(..., format="csv")`` or ``"npz"`` (open .npz files in
+        binary), read back bit for bit with its date, centre and number of large bodies.
     earth_moon_barycentre : bool, optional
         The name of the fourth body, which the file does not say: "earth_moon_barycentre"
         (default) or, with False, "earth".
@@ -103,6 +106,8 @@ def read_initial_conditions(file, earth_moon_barycentre: bool = True) -> Initial
     else:
         with open(os.fspath(file), "rb") as opened:
             text = opened.read()
+    if (conditions := read_layout(text)) is not None:
+        return conditions
     if isinstance(text, bytes):
         text = text.decode("ascii", errors="replace")
     k_gauss, gm, states, small = _read_quickly(text) or _read_carefully(text)

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <new>
 #include <string>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "celkit/error.h"
 #include "celkit/initial_conditions.h"
 #include "celkit/textio.h"
+#include "initial_conditions_files.h"
 #include "module.h"
 
 namespace celkit::python {
@@ -103,7 +105,7 @@ std::vector<double> small_body_elements(py::handle small_bodies, bool degrees) {
 
 // Initial conditions made from their parts, as read_initial_conditions finds them in a file.
 InitialConditions from_parts(std::vector<std::string> names, const py::object& gm, const py::object& states, double k_gauss,
-                             std::size_t large_bodies) {
+                             std::size_t large_bodies, double jed, const py::object& centre) {
   const Doubles gms = as_doubles(gm, "gm");
   const Doubles rows = as_doubles(states, "states");
   const auto n = static_cast<py::ssize_t>(names.size());
@@ -124,6 +126,8 @@ InitialConditions from_parts(std::vector<std::string> names, const py::object& g
   ic.states.assign(rows.data(), rows.data() + rows.size());
   ic.large_bodies = large_bodies;
   ic.k_gauss = k_gauss;
+  ic.jed = jed;
+  if (!centre.is_none()) ic.centre = body_from(centre, "centre");
   return ic;
 }
 
@@ -148,8 +152,23 @@ k_gauss : float
     The first line's constant, the square root of the Sun's GM.
 large_bodies : int, optional
     How many of the first rows are large bodies (the rest are written as small bodies).
+jed : float, optional
+    The date, a Julian Ephemeris Date (TDB); NaN (the default) where it is not known.
+centre : str or int, optional
+    Origin of the states, as :meth:`Ephemeris.state` names bodies; None where not known.
 )doc")
-      .def(py::init(&from_parts), "names"_a, "gm"_a, "states"_a, "k_gauss"_a, "large_bodies"_a = 10)
+      .def(py::init(&from_parts), "names"_a, "gm"_a, "states"_a, "k_gauss"_a, "large_bodies"_a = 10,
+           "jed"_a = std::numeric_limits<double>::quiet_NaN(), "centre"_a = py::none())
+      .def_readonly("jed", &InitialConditions::jed,
+                    "The date, a Julian Ephemeris Date (TDB); NaN where not known (icbuild's text holds no date).")
+      .def_property_readonly(
+          "centre",
+          [](const InitialConditions& ic) -> py::object {
+            const auto code = static_cast<int>(ic.centre);
+            if (code < 1 || code > 13) return py::none();
+            return py::int_(code);
+          },
+          "The centre's body code (11 the Sun, 12 the barycentre, ...); None where not known.")
       .def_property_readonly(
           "names", [](const InitialConditions& ic) { return ic.names; },
           "The bodies' names: \"sun\", \"mercury\", \"venus\", \"earth_moon_barycentre\" (or \"earth\"), "
@@ -183,23 +202,35 @@ large_bodies : int, optional
       .def(
           "write",
           [](const InitialConditions& ic, const py::object& file, const std::string& format) {
-            write_text(file, text_of(ic, format));
+            if (!write_layout(ic, file, format)) write_text(file, text_of(ic, format));
           },
-          "file"_a, "format"_a = kDefaultFormat, R"doc(Writes the initial conditions exactly as icbuild writes them.
+          "file"_a, "format"_a = kDefaultFormat, R"doc(Writes the initial conditions as icbuild's text or for another program.
 
 Parameters
 ----------
 file : str, os.PathLike or file object
-    A path (the file is made or replaced) or an open file, text or binary.
+    A path (the file is made or replaced) or an open file, text or binary; for the pairs of
+    files, the path of a folder (made if missing).
 format : str, optional
-    The format of the numeric lines, icbuild's fourth input line: F, E, D, X, quoted text, ``/``
-    and repeated groups, e.g. "(3(1x,e25.16))" (three fields a line) or "(1x,e25.16)" (one).
+    "csv": comment lines (date, centre, axes, units, k_gauss, large_bodies), the header
+    name,gm,x,y,z,vx,vy,vz, a line per body; "npz": NumPy arrays names, gm, states and the
+    same facts as scalars; "pl_tp" (GM in AU**3/day**2) or "pl_tp_g1" (G = 1, masses in solar
+    masses): pl.in and tp.in; "big_small": big.in and small.in, cartesian style. Every number
+    in these is the shortest text that reads back as the same double; the README lays each
+    out. Anything else is the format of icbuild's numeric lines, its fourth input line: F, E,
+    D, X, quoted text, ``/`` and repeated groups, e.g. "(3(1x,e25.16))" (three fields a line);
+    "(3(1x,e26.17))" keeps every bit.
 
 Raises
 ------
 ValueError
     A format that cannot write the numbers (with the text facility's report: what it expected
-    where); nothing is written then.
+    where), or conditions a layout cannot hold (a comma in a CSV name, big.in without a
+    date); nothing is written then.
+OSError
+    A file that cannot be written.
+TypeError
+    An open file for a pair of files.
 )doc")
       .def(
           "text", [](const InitialConditions& ic, const std::string& format) { return text_of(ic, format); },

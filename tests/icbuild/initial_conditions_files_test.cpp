@@ -70,6 +70,7 @@ TEST(InitialConditionsFiles, CsvLayoutLineByLine) {
             "# axes: ecliptic and mean equinox of the date\n"
             "# units: AU, AU/day, gm in AU^3/day^2\n"
             "# k_gauss: 0.5\n"
+            "# large_bodies: 2\n"
             "name,gm,x,y,z,vx,vy,vz\n"
             "sun,0.25,0,0,0,0,0,0\n"
             "mercury,1e-05,0.1,-0.30000000000000004,1e+300,0.5,-0,123456.789\n"
