@@ -2,7 +2,7 @@
 
 import os
 from types import TracebackType
-from typing import IO, Literal, Optional, Sequence, SupportsIndex, Type, Union
+from typing import IO, Any, Literal, Optional, Sequence, SupportsIndex, Type, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -63,6 +63,6 @@ class InitialConditions:
     def write(self, file: Union[Path, IO[str], IO[bytes]], format: str = "(3(1x,e25.16))") -> None: ...
     def text(self, format: str = "(3(1x,e25.16))") -> bytes: ...
 
-def initial_conditions(ephemeris: Ephemeris, jed: float, small_bodies: Optional[Real] = None,
+def initial_conditions(ephemeris: Ephemeris, jed: Union[float, Any], small_bodies: Optional[Real] = None,
                        centre: Body = "sun", earth_moon_barycentre: bool = True,
-                       degrees: bool = True) -> InitialConditions: ...
+                       degrees: bool = False) -> InitialConditions: ...

@@ -103,6 +103,13 @@ std::vector<double> small_body_elements(py::handle small_bodies, bool degrees) {
   return elements;
 }
 
+// The one date of `date`: a number, or a Time or Quantity as celkit/_conventions.py converts them.
+double one_date(const py::object& date) {
+  const Doubles d = as_doubles(date, "jed");
+  if (d.ndim() != 0) throw py::value_error("jed must be one date, not an array of shape " + shape_text(d));
+  return *d.data();
+}
+
 // Initial conditions made from their parts, as read_initial_conditions finds them in a file.
 InitialConditions from_parts(std::vector<std::string> names, const py::object& gm, const py::object& states, double k_gauss,
                              std::size_t large_bodies, double jed, const py::object& centre) {
@@ -238,8 +245,9 @@ TypeError
 
   m.def(
       "initial_conditions",
-      [](const EphemerisHandle& ephemeris, double jed, const py::object& small_bodies, const py::object& centre,
-         bool earth_moon_barycentre, bool degrees) {
+      [](const EphemerisHandle& ephemeris, const py::object& date, const py::object& small_bodies,
+         const py::object& centre, bool earth_moon_barycentre, bool degrees) {
+        const double jed = one_date(date);
         const celkit::Body origin = body_from(centre, "centre");
         const std::vector<double> elements = small_body_elements(small_bodies, degrees);
         const auto file = ephemeris.hold();
@@ -247,14 +255,15 @@ TypeError
         return celkit::initial_conditions(*file, jed, origin, earth_moon_barycentre, elements);
       },
       "ephemeris"_a, "jed"_a, "small_bodies"_a = py::none(), "centre"_a = "sun", "earth_moon_barycentre"_a = true,
-      "degrees"_a = true, R"doc(Initial conditions of a Solar-System N-body integration, as icbuild makes them.
+      "degrees"_a = false, R"doc(Initial conditions of a Solar-System N-body integration, as icbuild makes them.
 
 Parameters
 ----------
 ephemeris : Ephemeris
     The ephemeris file of the Sun and the planets.
-jed : float
-    Julian Ephemeris Date.
+jed : float or astropy Time
+    Julian Ephemeris Date (TDB); a Time is taken as its TDB Julian date, a Quantity in days; a
+    datetime or datetime64 is refused (no time scale).
 small_bodies : array_like, shape (n, 6) or (6,), optional
     Heliocentric osculating elements a (AU), e, i, omega, Omega, M of small bodies on the
     ecliptic axes of the date; none by default.
@@ -265,9 +274,9 @@ earth_moon_barycentre : bool, optional
     True: the fourth body is the Earth-Moon barycentre with GMB; False: the Earth alone, with
     GMB / (1 + 1/EMRAT).
 degrees : bool, optional
-    Whether the angles are in degrees (the default, as icbuild reads them; turned to radians with
-    icbuild's factor 3.14159265358979/180 so that the states are icbuild's to the last bit) or
-    radians.
+    Whether the angles are in degrees, as icbuild reads them (turned to radians with icbuild's
+    factor 3.14159265358979/180, so that the states are icbuild's to the last bit). The default
+    is radians, as everywhere in the package.
 
 Returns
 -------

@@ -17,7 +17,7 @@ def conditions(ephemeris_path):
     small = [[2.7692, 0.0760, 10.594, 73.60, 80.31, 77.37], [2.3615, 0.0887, 7.142, 151.2, 103.81, 205.5],
              [-3.0, 1.4, 120.0, 10.0, 20.0, -30.0]]
     with celkit.Ephemeris(ephemeris_path) as ephemeris:
-        return celkit.initial_conditions(ephemeris, EXAMPLE_JED, small, centre="barycentre")
+        return celkit.initial_conditions(ephemeris, EXAMPLE_JED, small, centre="barycentre", degrees=True)
 
 
 @pytest.fixture(scope="module")
