@@ -17,6 +17,7 @@
 #include "celkit/initial_conditions.h"
 #include "celkit/textio.h"
 #include "initial_conditions_files.h"
+#include "memory_stream.h"
 #include "module.h"
 
 namespace celkit::python {
@@ -30,32 +31,6 @@ using namespace pybind11::literals;
 constexpr double kIcbuildDegree = 0.017453292519943278;
 
 constexpr const char* kDefaultFormat = "(3(1x,e25.16))";
-
-// A stream into memory (open_memstream), closed and freed however the writing ends.
-class MemoryStream {
- public:
-  MemoryStream() : file_(open_memstream(&data_, &size_)) {
-    if (file_ == nullptr) throw std::bad_alloc();
-  }
-  ~MemoryStream() {
-    if (file_ != nullptr) std::fclose(file_);
-    std::free(data_);
-  }
-  MemoryStream(const MemoryStream&) = delete;
-  MemoryStream& operator=(const MemoryStream&) = delete;
-  std::FILE* file() const { return file_; }
-  /// Closes the stream and gives what was written.
-  py::bytes close() {
-    std::fclose(file_);
-    file_ = nullptr;
-    return {data_, size_};
-  }
-
- private:
-  char* data_ = nullptr;
-  std::size_t size_ = 0;
-  std::FILE* file_;
-};
 
 // The lines icbuild writes for `ic` with the numeric format `format`. ValueError with the text
 // facility's report for a format it cannot write numbers with.

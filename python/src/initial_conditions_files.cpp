@@ -2,44 +2,17 @@
 
 #include "initial_conditions_files.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <utility>
 
 #include "celkit/error.h"
 #include "celkit/initial_conditions_files.h"
+#include "memory_stream.h"
 
 namespace celkit::python {
 
 namespace py = pybind11;
 
 namespace {
-
-// A stream into memory (open_memstream) and, once closed, its bytes.
-class Memory {
- public:
-  Memory() : file_(open_memstream(&data_, &size_)) {
-    if (file_ == nullptr) throw std::bad_alloc();
-  }
-  ~Memory() {
-    if (file_ != nullptr) std::fclose(file_);
-    std::free(data_);
-  }
-  Memory(const Memory&) = delete;
-  Memory& operator=(const Memory&) = delete;
-  [[nodiscard]] std::FILE* file() const { return file_; }
-  py::bytes bytes() {
-    std::fclose(file_);
-    file_ = nullptr;
-    return {data_, size_};
-  }
-
- private:
-  char* data_ = nullptr;
-  std::size_t size_ = 0;
-  std::FILE* file_;
-};
 
 // Runs a writer without the GIL; its faults become ValueError.
 template <class Write>
@@ -78,7 +51,7 @@ bool write_layout(const InitialConditions& ic, py::handle file, const std::strin
   using namespace pybind11::literals;
   if (!is_initial_conditions_layout(format)) return false;
   if (format == "csv" || format == "npz") {
-    Memory one;
+    MemoryStream one;
     run([&] {
       if (format == "csv") {
         write_initial_conditions_csv(ic, one.file());
@@ -86,12 +59,12 @@ bool write_layout(const InitialConditions& ic, py::handle file, const std::strin
         write_initial_conditions_npz(ic, one.file());
       }
     });
-    put(file, one.bytes());
+    put(file, one.close());
     return true;
   }
   if (py::hasattr(file, "write")) throw py::type_error(format + " writes two files: give the path of a folder");
   // Both files are made in memory first, so that a fault of the conditions writes nothing.
-  Memory first, second;
+  MemoryStream first, second;
   const bool big_small = format == "big_small";
   run([&] {
     if (big_small) {
@@ -105,8 +78,8 @@ bool write_layout(const InitialConditions& ic, py::handle file, const std::strin
   const py::object folder = os.attr("fspath")(file);
   os.attr("makedirs")(folder, "exist_ok"_a = true);
   const py::object join = os.attr("path").attr("join");
-  put(join(folder, big_small ? "big.in" : "pl.in"), first.bytes());
-  put(join(folder, big_small ? "small.in" : "tp.in"), second.bytes());
+  put(join(folder, big_small ? "big.in" : "pl.in"), first.close());
+  put(join(folder, big_small ? "small.in" : "tp.in"), second.close());
   return true;
 }
 
