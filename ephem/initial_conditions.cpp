@@ -52,6 +52,8 @@ InitialConditionsBuilder::InitialConditionsBuilder(const Ephemeris& ephemeris, d
   }
   ic_.k_gauss = std::sqrt(ic_.gm[0]);
   ic_.large_bodies = kLargeBodies;
+  ic_.jed = jed;
+  ic_.centre = centre;
   ic_.states.reserve(6 * kLargeBodies);
 }
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -19,6 +20,13 @@
 ephhdr_record ephhdr{};
 chrhdr_record chrhdr{};
 stcomx_record stcomx{};
+
+// C programs see these records as structs of plain arrays (celkit/ephemeris.h): the sizes and
+// offsets below are those of that C view, which must stay the layout of the C++ records.
+static_assert(sizeof(ephhdr_record) == 400 * 8 + 3 * 8 + 8 + 8 + 4 + 4 + 13 * 3 * 4 + 4);
+static_assert(offsetof(ephhdr_record, au) == 403 * 8 && offsetof(ephhdr_record, ipt) == 405 * 8 + 8);
+static_assert(sizeof(chrhdr_record) == (400 + 42) * 6 && offsetof(chrhdr_record, ttl) == 400 * 6);
+static_assert(sizeof(stcomx_record) == 8 + 6 * 8 && offsetof(stcomx_record, sunstate) == 8);
 
 namespace {
 

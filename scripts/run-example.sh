@@ -8,7 +8,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build >/dev/null
-cmake --build build -j"$(nproc)" >/dev/null
+# Only what the example runs: the programs (and with them the libraries) and the Python package
+# for the picture; the tests and benchmarks are for scripts/test.sh.
+targets=(icbuild elemvec vecorb)
+for optional in ephgen celkit_python; do
+  if cmake --build build --target help | grep -qx "\.\.\. $optional"; then targets+=("$optional"); fi
+done
+cmake --build build -j"$(nproc)" --target "${targets[@]}" >/dev/null
 bash scripts/python-package.sh build
 run=build/example
 mkdir -p "$run"

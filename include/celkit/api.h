@@ -10,4 +10,22 @@
 /// program declares the same routine with pointer parameters.
 #define CELKIT_API __attribute__((visibility("default")))
 
+/// The headers of the C routines serve C++ and C99 alike. C++ sees each routine with C linkage
+/// and its scalars as references (so a C++ caller writes `ekepl1(1.0, 0.3)`); C sees the same
+/// routine with pointers in their place (`ekepl1(&m, &e)`). A reference is a pointer at the
+/// ABI, so the one declaration block names the same symbol with the same calling convention.
+#ifdef __cplusplus
+#define CELKIT_EXTERN_C extern "C"
+#define CELKIT_REF &
+#else
+#define CELKIT_EXTERN_C extern
+#define CELKIT_REF *
+#endif
+
+// int32_t for both languages; C++ callers of these headers also find std::int32_t.
+#include <stdint.h>
+#ifdef __cplusplus
+#include <cstdint>
+#endif
+
 #endif

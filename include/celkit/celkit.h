@@ -1,16 +1,12 @@
 #ifndef CELKIT_CELKIT_H
 #define CELKIT_CELKIT_H
 
-// Every public routine and global record of celkit.
+// Every public routine and global record of celkit. A C program gets the C routines and
+// records only; the C++ face (namespace celkit) needs C++20.
 
-#include "celkit/body_names.h"
-#include "celkit/bulk_conversions.h"
 #include "celkit/constants.h"
 #include "celkit/elements.h"
 #include "celkit/ephemeris.h"
-#include "celkit/ephemeris_file.h"
-#include "celkit/error.h"
-#include "celkit/initial_conditions.h"
 #include "celkit/integrators.h"
 #include "celkit/kepler.h"
 #include "celkit/kepler_objects.h"
@@ -21,7 +17,15 @@
 #include "celkit/records.h"
 #include "celkit/rotations.h"
 #include "celkit/sidereal.h"
-#include "celkit/textio.h"
 #include "celkit/utilities.h"
+
+#ifdef __cplusplus
+#include "celkit/body_names.h"
+#include "celkit/bulk_conversions.h"
+#include "celkit/ephemeris_file.h"
+#include "celkit/error.h"
+#include "celkit/initial_conditions.h"
+#include "celkit/textio.h"
+#endif
 
 #endif

@@ -26,7 +26,7 @@
 ///   3. Meant for a > 0 and 0 <= e < 1; e > 1 or a <= 0 give components that are not numbers.
 ///      e = 1 is no orbit: all six components are NaN, as the bulk conversions give for such
 ///      a row. Nothing else is checked.
-extern "C" CELKIT_API void pv(const double* el, double* r, double* v);
+CELKIT_EXTERN_C CELKIT_API void pv(const double* el, double* r, double* v);
 
 /// Heliocentric position of a body on an elliptic orbit.
 ///
@@ -41,7 +41,7 @@ extern "C" CELKIT_API void pv(const double* el, double* r, double* v);
 ///      where kepler finishes its solve by Newton's method (see kepler's notes).
 ///   2. No gravitational parameter enters. Meant for a > 0 and 0 <= e < 1; e = 1 is no
 ///      orbit and gives three NaN, as pv does.
-extern "C" CELKIT_API void eph(const double* el, double* r);
+CELKIT_EXTERN_C CELKIT_API void eph(const double* el, double* r);
 
 /// Elliptic element set of a body from its heliocentric state vector and its own mass.
 ///
@@ -76,8 +76,9 @@ extern "C" CELKIT_API void eph(const double* el, double* r);
 ///      turn of note 1.
 ///   5. An unbound state (2/|r| <= v^2/mu) gives a < 0 (or infinite), e >= 1 and an M that is
 ///      not a number; the other elements are still stored.
-extern "C" CELKIT_API void e1(const double* r, const double* v, double* el, const double& m);
+CELKIT_EXTERN_C CELKIT_API void e1(const double* r, const double* v, double* el, const double CELKIT_REF m);
 
+#ifdef __cplusplus
 namespace celkit {
 
 /// pv with a given square root of the gravitational parameter: the shared body of pv and of
@@ -103,5 +104,6 @@ CELKIT_API void state_from_elements(const double* el, double* r, double* v, doub
 CELKIT_API void elements_from_state(const double* r, const double* v, double* el, double mu);
 
 }  // namespace celkit
+#endif
 
 #endif

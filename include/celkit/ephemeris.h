@@ -1,10 +1,12 @@
 #ifndef CELKIT_EPHEMERIS_H
 #define CELKIT_EPHEMERIS_H
 
+#include "celkit/api.h"
+
+#ifdef __cplusplus
 #include <array>
 #include <cstdint>
-
-#include "celkit/api.h"
+#endif
 
 // Reader of the binary planetary ephemeris "QOREPH" (library celkit_ephem).
 //
@@ -42,6 +44,7 @@
 // celkit/ephemeris_file.h opens files of this layout by path, as objects that any number of
 // threads may query, on the same header checks, record choice and interpolation.
 
+#ifdef __cplusplus
 /// Numeric ephemeris header, filled from the file's two header records on the first call of
 /// `state` and read-only afterwards (zero until then).
 struct ephhdr_record {
@@ -68,12 +71,34 @@ struct stcomx_record {
   std::array<double, 6> sunstate;      ///< barycentric Sun at the last non-zero date of `state`
 };
 
+#else
+// The same records as C sees them: plain arrays, laid out as the arrays above.
+typedef struct ephhdr_record {
+  double cvals[400];
+  double ss[3];
+  double au;
+  double emrat;
+  int32_t numde;
+  int32_t ncon;
+  int32_t ipt[13][3];
+} ephhdr_record;
+typedef struct chrhdr_record {
+  char cnam[400][6];
+  char ttl[42][6];
+} chrhdr_record;
+typedef struct stcomx_record {
+  int32_t kmflag;
+  int32_t baryflag;
+  double sunstate[6];
+} stcomx_record;
+#endif
+
 /// Numeric header of the ephemeris file.
-extern "C" CELKIT_API ephhdr_record ephhdr;
+CELKIT_EXTERN_C CELKIT_API ephhdr_record ephhdr;
 /// Text header of the ephemeris file.
-extern "C" CELKIT_API chrhdr_record chrhdr;
+CELKIT_EXTERN_C CELKIT_API chrhdr_record chrhdr;
 /// Units and origin switches (both initially 0) and the Sun's state from the last `state` call.
-extern "C" CELKIT_API stcomx_record stcomx;
+CELKIT_EXTERN_C CELKIT_API stcomx_record stcomx;
 
 // ---------------------------------------------------------------------------------------------
 // Body state queries
@@ -100,8 +125,8 @@ extern "C" CELKIT_API stcomx_record stcomx;
 ///      file without that block the fixed line is written and the program ends (status 1).
 ///   5. A code outside 1 to 15 (target) or 1 to 13 (centre) ends the program with a line on
 ///      standard error, status 1; dates outside the file and unreadable records as `state`.
-extern "C" CELKIT_API void pleph(const double& jed, const std::int32_t& target, const std::int32_t& centre,
-                                 double* result);
+CELKIT_EXTERN_C CELKIT_API void pleph(const double CELKIT_REF jed, const int32_t CELKIT_REF target,
+                                      const int32_t CELKIT_REF centre, double* result);
 
 /// As pleph, with the date given as two parts whose sum is the Julian Ephemeris Date.
 ///
@@ -115,8 +140,8 @@ extern "C" CELKIT_API void pleph(const double& jed, const std::int32_t& target, 
 ///   1. pleph(jed, ...) is dpleph({jed, 0.0}, ...). A first part of exactly 0.0 yields no
 ///      state (the header is loaded and nothing else is computed), so never split a date as
 ///      (0.0, jd).
-extern "C" CELKIT_API void dpleph(const double* jed2, const std::int32_t& target, const std::int32_t& centre,
-                                  double* result);
+CELKIT_EXTERN_C CELKIT_API void dpleph(const double* jed2, const int32_t CELKIT_REF target,
+                                       const int32_t CELKIT_REF centre, double* result);
 
 // ---------------------------------------------------------------------------------------------
 // Record reading and interpolation
@@ -151,8 +176,8 @@ extern "C" CELKIT_API void dpleph(const double* jed2, const std::int32_t& target
 ///   4. Every call with a non-zero date sets stcomx.sunstate to the barycentric Sun.
 ///   5. Bodies 1 to 9 are heliocentric unless stcomx.baryflag is set; the Moon stays geocentric.
 ///      Units follow stcomx.kmflag; nutation and libration angles are not scaled.
-extern "C" CELKIT_API void state(const double* jed2, const std::int32_t* requests, double* states,
-                                 double* nutations);
+CELKIT_EXTERN_C CELKIT_API void state(const double* jed2, const int32_t* requests, double* states,
+                                      double* nutations);
 
 /// Splits a value into its whole part and its fraction.
 ///
@@ -162,7 +187,7 @@ extern "C" CELKIT_API void state(const double* jed2, const std::int32_t* request
 ///   parts    2 values: the largest whole number not above value, and value minus it, in [0, 1)
 /// Notes:
 ///   1. Negative values round down: -2.25 gives (-3, 0.75).
-extern "C" CELKIT_API void split(const double& value, double* parts);
+CELKIT_EXTERN_C CELKIT_API void split(const double CELKIT_REF value, double* parts);
 
 /// Chebyshev series of one coefficient block, and its time derivative, at a record fraction.
 ///
@@ -186,9 +211,9 @@ extern "C" CELKIT_API void split(const double& value, double* parts);
 ///      block is read (the value is then an extrapolation of that sub-interval's series).
 ///   4. ncoef above 18 is refused, as the cache holds 18 values: the outputs (ncomp values, and
 ///      ncomp rates at level 2) are set to NaN and nothing else is read or written.
-extern "C" CELKIT_API void interp(const double* coef, const double* t, const std::int32_t& ncoef,
-                                  const std::int32_t& ncomp, const std::int32_t& nsub, const std::int32_t& level,
-                                  double* out);
+CELKIT_EXTERN_C CELKIT_API void interp(const double* coef, const double* t, const int32_t CELKIT_REF ncoef,
+                                       const int32_t CELKIT_REF ncomp, const int32_t CELKIT_REF nsub,
+                                       const int32_t CELKIT_REF level, double* out);
 
 // ---------------------------------------------------------------------------------------------
 // File size
@@ -206,7 +231,8 @@ extern "C" CELKIT_API void interp(const double* coef, const double* t, const std
 ///      block 12 and 3 for the others. No block with a positive start gives ksize 0.
 ///   2. A file that cannot be opened or holds less than header record 1 ends the program
 ///      (status 1) with a line on standard error.
-extern "C" CELKIT_API void fsizer2(std::int32_t& nrecl, std::int32_t& ksize, std::int32_t& nrfile, char* namfil);
+CELKIT_EXTERN_C CELKIT_API void fsizer2(int32_t CELKIT_REF nrecl, int32_t CELKIT_REF ksize,
+                                        int32_t CELKIT_REF nrfile, char* namfil);
 
 /// Record length of the ephemeris file as the file system reports it.
 ///
@@ -217,13 +243,15 @@ extern "C" CELKIT_API void fsizer2(std::int32_t& nrecl, std::int32_t& ksize, std
 ///   1. Plain files carry no record length, so the reported length is always 0: the line
 ///      " INQUIRE STATEMENT PROBABLY DID NOT WORK" is written on standard output and ksize is 0.
 ///      The file is not opened.
-extern "C" CELKIT_API void fsizer1(std::int32_t& nrecl, std::int32_t& ksize, std::int32_t& nrfile, char* namfil);
+CELKIT_EXTERN_C CELKIT_API void fsizer1(int32_t CELKIT_REF nrecl, int32_t CELKIT_REF ksize,
+                                        int32_t CELKIT_REF nrfile, char* namfil);
 
 /// Fixed record length of the ephemeris file, without touching it.
 ///
 /// Returned:
 ///   nrecl 1, ksize 2036, nrfile 12, namfil "QOREPH" blank padded to 80 characters.
-extern "C" CELKIT_API void fsizer3(std::int32_t& nrecl, std::int32_t& ksize, std::int32_t& nrfile, char* namfil);
+CELKIT_EXTERN_C CELKIT_API void fsizer3(int32_t CELKIT_REF nrecl, int32_t CELKIT_REF ksize,
+                                        int32_t CELKIT_REF nrfile, char* namfil);
 
 // ---------------------------------------------------------------------------------------------
 // Header constants
@@ -237,7 +265,7 @@ extern "C" CELKIT_API void fsizer3(std::int32_t& nrecl, std::int32_t& ksize, std
 ///   count    number of constants, ncon
 /// Notes:
 ///   1. Loads the header if no query has yet; reads no data record.
-extern "C" CELKIT_API void const_(char* names, double* values, double* span, std::int32_t& count);
+CELKIT_EXTERN_C CELKIT_API void const_(char* names, double* values, double* span, int32_t CELKIT_REF count);
 
 /// Values of header constants chosen by name.
 ///
@@ -250,6 +278,6 @@ extern "C" CELKIT_API void const_(char* names, double* values, double* span, std
 /// Notes:
 ///   1. Names compare on all six characters, case-sensitive. n <= 0 writes nothing.
 ///   2. Also delivered alone as the object findvals.o, which needs const_ at link time.
-extern "C" CELKIT_API void findvals(const char* wanted, const std::int32_t& n, double* found);
+CELKIT_EXTERN_C CELKIT_API void findvals(const char* wanted, const int32_t CELKIT_REF n, double* found);
 
 #endif

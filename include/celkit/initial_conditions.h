@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,6 +36,11 @@ struct InitialConditions {
   std::size_t large_bodies = 10;
   /// sqrt of the Sun's GM, the first line icbuild writes.
   double k_gauss = 0.0;
+  /// The date, a Julian Ephemeris Date (TDB); NaN where it is not known (conditions read back
+  /// from icbuild's text, which does not hold it).
+  double jed = std::numeric_limits<double>::quiet_NaN();
+  /// Origin of every state; Body{0} where it is not known (as for jed).
+  Body centre = Body{0};
 };
 
 /// Initial conditions at a date from an ephemeris and small bodies' elements.

@@ -1,8 +1,6 @@
 #ifndef CELKIT_INTEGRATORS_H
 #define CELKIT_INTEGRATORS_H
 
-#include <cstdint>
-
 #include "celkit/api.h"
 
 // Integrators for systems of second-order equations y'' = f(t, y, y').
@@ -31,16 +29,16 @@
 ///   3. 36 equations are 12 bodies in space; 13 bodies need 39. For more, use an integrator
 ///      whose work arrays grow with the problem, such as Boost.Odeint's (Debian's libboost-dev),
 ///      which the kit's ephemeris generator uses.
-extern "C" CELKIT_API std::int32_t numeq;
+CELKIT_EXTERN_C CELKIT_API int32_t numeq;
 
 /// The two bounds of de_adc's step control (see de_adc); no other integrator reads them.
-struct local_err_bounds {
+typedef struct local_err_bounds {
   double upper;  ///< a step is halved when some position's relative change exceeds this
   double lower;  ///< a step is doubled when every position's relative change is at or below this
-};
+} local_err_bounds;
 
 /// Bounds of de_adc's step control; set by the caller.
-extern "C" CELKIT_API local_err_bounds local_err;
+CELKIT_EXTERN_C CELKIT_API local_err_bounds local_err;
 
 /// The acceleration callback: writes y'' = f(t, y, y') into ypp.
 ///
@@ -57,7 +55,7 @@ extern "C" CELKIT_API local_err_bounds local_err;
 ///      attribute serves as it is: subroutine f(t, y, yp, ypp) bind(C), real(c_double) t, y(*),
 ///      yp(*), ypp(*). The integrators take the callback itself as a plain function pointer,
 ///      which is how a Fortran program passes a bind(C) procedure argument (or c_funloc of one).
-using de_accel = void (*)(const double& t, const double* y, const double* yp, double* ypp);
+typedef void (*de_accel)(const double CELKIT_REF t, const double* y, const double* yp, double* ypp);
 
 /// Integrates y'' = f(t, y, y') with fixed steps of the classical fourth-order
 /// Runge-Kutta-Nystrom method.
@@ -89,8 +87,8 @@ using de_accel = void (*)(const double& t, const double* y, const double* yp, do
 ///   5. N (numeq) negative: returns at once, nothing changed; above 36: returns at once with t,
 ///      y and y' set to NaN (see numeq). N = 0 advances t only, with the callback still called
 ///      four times per step.
-extern "C" CELKIT_API void de_rk4(double& t, double* y, double* yp, const double& h, const double& tend,
-                                  de_accel f);
+CELKIT_EXTERN_C CELKIT_API void de_rk4(double CELKIT_REF t, double* y, double* yp, const double CELKIT_REF h,
+                                       const double CELKIT_REF tend, de_accel f);
 
 // The multistep integrators below start each call with de_rk4 steps, then take one
 // predictor-corrector step without predictor modifier, then main steps:
@@ -120,8 +118,8 @@ extern "C" CELKIT_API void de_rk4(double& t, double* y, double* yp, const double
 ///      cc = 19/270, each held as the nearest single-precision number.
 ///   2. Takes at least five steps: tend <= t returns t + 5h. Exact (to rounding) for y'' constant.
 ///   3. h, N and a step that does not move t forward as for de_rk4 (notes 3 to 5).
-extern "C" CELKIT_API void de_ada(double& t, double* y, double* yp, const double& h, const double& tend,
-                                  de_accel f);
+CELKIT_EXTERN_C CELKIT_API void de_ada(double CELKIT_REF t, double* y, double* yp, const double CELKIT_REF h,
+                                       const double CELKIT_REF tend, de_accel f);
 
 /// Integrates y'' = f(t, y, y') with the method of de_ada, halving or doubling the step by the
 /// difference between predicted and corrected positions.
@@ -154,7 +152,8 @@ extern "C" CELKIT_API void de_ada(double& t, double* y, double* yp, const double
 ///      costs nothing noticeable.)
 ///   5. N (numeq) below 1: returns at once, nothing changed; above 36: t, y and y' NaN, h
 ///      unchanged (see numeq). h as for de_rk4.
-extern "C" CELKIT_API void de_adc(double& t, double* y, double* yp, double& h, const double& tend, de_accel f);
+CELKIT_EXTERN_C CELKIT_API void de_adc(double CELKIT_REF t, double* y, double* yp, double CELKIT_REF h,
+                                       const double CELKIT_REF tend, de_accel f);
 
 /// Integrates y'' = f(t, y, y') with fixed steps of Hamming's modified fourth-order
 /// predictor-corrector (Milne's predictor, Hamming's corrector).
@@ -172,8 +171,8 @@ extern "C" CELKIT_API void de_adc(double& t, double* y, double* yp, double& h, c
 ///      y'' = 0 or a constant y'' only to about 1e-8 of the distance travelled, not to rounding.
 ///   2. Takes at least five steps: tend <= t returns t + 5h.
 ///   3. h, N and a step that does not move t forward as for de_rk4 (notes 3 to 5).
-extern "C" CELKIT_API void de_ham(double& t, double* y, double* yp, const double& h, const double& tend,
-                                  de_accel f);
+CELKIT_EXTERN_C CELKIT_API void de_ham(double CELKIT_REF t, double* y, double* yp, const double CELKIT_REF h,
+                                       const double CELKIT_REF tend, de_accel f);
 
 /// Integrates y'' = f(t, y, y') with fixed steps of the second-order midpoint predictor and
 /// trapezoidal corrector.
@@ -190,7 +189,7 @@ extern "C" CELKIT_API void de_ham(double& t, double* y, double* yp, const double
 ///      single-precision numbers. Exact (to rounding) for y'' constant.
 ///   2. Takes at least three steps: tend <= t returns t + 3h.
 ///   3. h, N and a step that does not move t forward as for de_rk4 (notes 3 to 5).
-extern "C" CELKIT_API void de_pcm(double& t, double* y, double* yp, const double& h, const double& tend,
-                                  de_accel f);
+CELKIT_EXTERN_C CELKIT_API void de_pcm(double CELKIT_REF t, double* y, double* yp, const double CELKIT_REF h,
+                                       const double CELKIT_REF tend, de_accel f);
 
 #endif

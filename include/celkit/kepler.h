@@ -33,7 +33,7 @@
 ///      on E - e sin E - M from the last iterate, kept inside the bracket [M - e, M + e] by
 ///      bisection: it ends when a Newton step falls below 1e-13 or no double is left inside the
 ///      bracket, so the result is the root to rounding.
-extern "C" CELKIT_API double kepler(const double& m, const double& e);
+CELKIT_EXTERN_C CELKIT_API double kepler(const double CELKIT_REF m, const double CELKIT_REF e);
 
 /// Eccentric anomaly by secant iteration on E - M - e sin E, written in Wegstein's form.
 ///
@@ -49,7 +49,7 @@ extern "C" CELKIT_API double kepler(const double& m, const double& e);
 ///      not a finite number; the last iterate, as exact as rounding allows, is returned. This
 ///      covers e = 0 (returns M), a start point that already solves the equation (M + e rounding
 ///      to pi/2), and the rounding noise of |M| of some tens of radians and more for e >= 0.7.
-extern "C" CELKIT_API double wegstein(const double& m, const double& e);
+CELKIT_EXTERN_C CELKIT_API double wegstein(const double CELKIT_REF m, const double CELKIT_REF e);
 
 /// Eccentric anomaly by Halley iteration on u = E - M.
 ///
@@ -71,7 +71,7 @@ extern "C" CELKIT_API double wegstein(const double& m, const double& e);
 ///      formed as (1 - e)^2 + 4 e sin^2(M/2), its exact equal, so that the start is finite.
 ///   3. e = 1 with M within about 1e-8 of a multiple of 2 pi (where cos M rounds to 1): the
 ///      start value is 0/0 (or x/0) and the result is not a number.
-extern "C" CELKIT_API double ekepl1(const double& m, const double& e);
+CELKIT_EXTERN_C CELKIT_API double ekepl1(const double CELKIT_REF m, const double CELKIT_REF e);
 
 /// The Kepler function x - e sin x, formed for accuracy near e = 1 and small x.
 ///
@@ -85,6 +85,6 @@ extern "C" CELKIT_API double ekepl1(const double& m, const double& e);
 ///      terms shrink factorially, so it ends for every x; for |x| near 20 they first grow to
 ///      about 4e7 and the result loses about 1e-8.
 ///   2. emkepl(0, e) = 0.
-extern "C" CELKIT_API double emkepl(const double& x, const double& e);
+CELKIT_EXTERN_C CELKIT_API double emkepl(const double CELKIT_REF x, const double CELKIT_REF e);
 
 #endif

@@ -1,6 +1,8 @@
 #ifndef CELKIT_KEPLER_OBJECTS_H
 #define CELKIT_KEPLER_OBJECTS_H
 
+#include "celkit/api.h"
+
 // Standalone Kepler solvers: seven relocatable objects of one routine each, installed under
 // lib/celkit/objects/ as kepler_ell_low.o, kepler_ell_mid.o, kepler_ell_high.o,
 // kepler_ell_select.o, kepler_hyp_select.o, parabolic_anomaly.o and sinh_cosh.o.
@@ -38,9 +40,9 @@
 //   #define _GNU_SOURCE
 //   #include <math.h>
 //   #include <stdio.h>
+//   #include <celkit/kepler_objects.h>
 //
 //   void sin_cos(const double* angle, double* s, double* c) { sincos(*angle, s, c); }
-//   double kepler_ell_select(const double* e, double* m);
 //
 //   int main(void) {
 //     double e = 0.3, m = 1.0;
@@ -48,7 +50,7 @@
 //     return 0;
 //   }
 //
-//   cc kepler.c $OBJ/kepler_ell_select.o $OBJ/kepler_ell_low.o $OBJ/kepler_ell_mid.o
+//   cc -I<prefix>/include kepler.c $OBJ/kepler_ell_select.o $OBJ/kepler_ell_low.o $OBJ/kepler_ell_mid.o
 //      $OBJ/kepler_ell_high.o -lm          (OBJ = <prefix>/lib/celkit/objects)
 //
 // From Fortran (kepler.f90):
@@ -99,7 +101,7 @@
 ///      1.5 sM^2))), then at E0 for the correction.
 ///   2. e = 0 gives E = M and M = 0 gives E = 0. Nothing is validated: e = 1 at M = 0 gives a
 ///      result that is not a number.
-extern "C" double kepler_ell_low(const double& e, const double& m);
+CELKIT_EXTERN_C double kepler_ell_low(const double CELKIT_REF e, const double CELKIT_REF m);
 
 /// Eccentric anomaly E from E - e sin E = M for moderate e: two fourth-order corrections of
 /// the third-order series in e.
@@ -112,7 +114,7 @@ extern "C" double kepler_ell_low(const double& e, const double& m);
 /// Notes:
 ///   1. Three calls of sin_cos: the series start and two corrections.
 ///   2. As kepler_ell_low at the edges.
-extern "C" double kepler_ell_mid(const double& e, const double& m);
+CELKIT_EXTERN_C double kepler_ell_mid(const double CELKIT_REF e, const double CELKIT_REF m);
 
 /// Eccentric anomaly E from E - e sin E = M for high e: three fourth-order corrections of
 /// E - M from the e = 1 limit (6 M)^(1/3), on M reduced into [0, pi].
@@ -134,7 +136,7 @@ extern "C" double kepler_ell_mid(const double& e, const double& m);
 ///      already), so a huge M still gives a defined result, though one without accuracy.
 ///   4. Nothing is validated: e = 1 with M a multiple of the turn gives a result that is not a
 ///      number.
-extern "C" double kepler_ell_high(const double& e, double& m);
+CELKIT_EXTERN_C double kepler_ell_high(const double CELKIT_REF e, double CELKIT_REF m);
 
 /// Eccentric anomaly E from E - e sin E = M by the solver whose fixed cost suits e.
 ///
@@ -149,7 +151,7 @@ extern "C" double kepler_ell_high(const double& e, double& m);
 /// Notes:
 ///   1. Two, three and three calls of sin_cos per solve in the three ranges; the residual
 ///      |E - e sin E - M| stays below 1e-14 throughout 0 <= e < 1 for M within one revolution.
-extern "C" double kepler_ell_select(const double& e, double& m);
+CELKIT_EXTERN_C double kepler_ell_select(const double CELKIT_REF e, double CELKIT_REF m);
 
 /// Hyperbolic anomaly for eccentricity e and hyperbolic mean anomaly N, by the supplied
 /// solver that suits N.
@@ -164,7 +166,7 @@ extern "C" double kepler_ell_select(const double& e, double& m);
 /// Notes:
 ///   1. A comparison with a value that is not a number fails, so such an e or N goes to
 ///      kepler_hyp_general.
-extern "C" double kepler_hyp_select(const double& e, const double& n);
+CELKIT_EXTERN_C double kepler_hyp_select(const double CELKIT_REF e, const double CELKIT_REF n);
 
 /// Parabolic anomaly: the real root z of z + z^3/3 = q (z = tan(v/2) for the usual scaling of
 /// the mean anomaly of parabolic motion).
@@ -178,7 +180,7 @@ extern "C" double kepler_hyp_select(const double& e, const double& n);
 ///      the closed form there; otherwise Cardano's t - 1/t with
 ///      t = ((3 |q| + sqrt(9 q^2 + 4)) / 2)^(1/3). The two meet at 0.001 without a visible step.
 ///   2. One call of pow on the closed-form branch.
-extern "C" double parabolic_anomaly(const double& q);
+CELKIT_EXTERN_C double parabolic_anomaly(const double CELKIT_REF q);
 
 /// Hyperbolic sine and cosine, the cosine formed from the sine.
 ///
@@ -191,7 +193,7 @@ extern "C" double parabolic_anomaly(const double& q);
 ///   1. For |s| >= 2^27 the formula rounds to |s| exactly; c is taken as |s| there, so that
 ///      it stays finite where s^2 would overflow (|x| from about 355 to 710). Beyond 710 both
 ///      are infinite.
-extern "C" void sinh_cosh(const double& x, double& s, double& c);
+CELKIT_EXTERN_C void sinh_cosh(const double CELKIT_REF x, double CELKIT_REF s, double CELKIT_REF c);
 
 // Outside routines: defined by the program that links the objects, not by celkit.
 
@@ -202,7 +204,7 @@ extern "C" void sinh_cosh(const double& x, double& s, double& c);
 /// Returned:
 ///   s      sin(angle)
 ///   c      cos(angle)
-extern "C" void sin_cos(const double& angle, double& s, double& c);
+CELKIT_EXTERN_C void sin_cos(const double CELKIT_REF angle, double CELKIT_REF s, double CELKIT_REF c);
 
 /// The program's hyperbolic Kepler solver for small mean anomalies, |N| < 0.636 e - 0.6
 /// (called by kepler_hyp_select with its own two references).
@@ -212,7 +214,7 @@ extern "C" void sin_cos(const double& angle, double& s, double& c);
 ///   n    hyperbolic mean anomaly N, with its sign
 /// Returns:
 ///   the hyperbolic anomaly (the value is passed on unchanged).
-extern "C" double kepler_hyp_small(const double& e, const double& n);
+CELKIT_EXTERN_C double kepler_hyp_small(const double CELKIT_REF e, const double CELKIT_REF n);
 
 /// The program's hyperbolic Kepler solver for every other case (called as kepler_hyp_small).
 ///
@@ -221,6 +223,6 @@ extern "C" double kepler_hyp_small(const double& e, const double& n);
 ///   n    hyperbolic mean anomaly N, with its sign
 /// Returns:
 ///   the hyperbolic anomaly (the value is passed on unchanged).
-extern "C" double kepler_hyp_general(const double& e, const double& n);
+CELKIT_EXTERN_C double kepler_hyp_general(const double CELKIT_REF e, const double CELKIT_REF n);
 
 #endif

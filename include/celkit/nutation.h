@@ -8,7 +8,7 @@
 
 /// The mean elongation of the Moon from the Sun, D, radians, left by the last call of
 /// nutate_angle (at its T). Nothing in the library reads it.
-extern "C" CELKIT_API double nutate_anglepar;
+CELKIT_EXTERN_C CELKIT_API double nutate_anglepar;
 
 /// Nutation in longitude and in obliquity from the nine largest terms of the IAU 1980 series.
 ///
@@ -23,7 +23,8 @@ extern "C" CELKIT_API double nutate_anglepar;
 ///      single-precision constants and converted with 4.848136811e-6 rad per arcsecond; they
 ///      are not reduced modulo 2 pi.
 ///   2. |dpsi| <= 19.29" and |deps| <= 10.02" (the sums of the series' amplitudes), whatever t.
-extern "C" CELKIT_API void nutate_angle(const double& t, double& dpsi, double& deps);
+CELKIT_EXTERN_C CELKIT_API void nutate_angle(const double CELKIT_REF t, double CELKIT_REF dpsi,
+                                             double CELKIT_REF deps);
 
 /// Nutation applied to a vector: from the mean equator and equinox of date to the true ones,
 /// v := R1(-eps - deps) R3(-dpsi) R1(eps) v (frame rotations).
@@ -39,6 +40,7 @@ extern "C" CELKIT_API void nutate_angle(const double& t, double& dpsi, double& d
 ///   1. rotat1 by -eps (to the mean ecliptic), rotat3 by +dpsi, rotat1 by eps + deps, each into
 ///      a temporary: a pure rotation, the length of v is kept.
 ///   2. dpsi = deps = 0 returns v, to rounding, for every eps.
-extern "C" CELKIT_API void nutate(double* v, const double& eps, const double& dpsi, const double& deps);
+CELKIT_EXTERN_C CELKIT_API void nutate(double* v, const double CELKIT_REF eps, const double CELKIT_REF dpsi,
+                                       const double CELKIT_REF deps);
 
 #endif

@@ -18,7 +18,7 @@
 ///   converted with 0.017453292519943278 rad/degree.
 /// Notes:
 ///   1. No check of T; a value that is not a number gives one.
-extern "C" CELKIT_API double eps_earth(const double& t);
+CELKIT_EXTERN_C CELKIT_API double eps_earth(const double CELKIT_REF t);
 
 /// Equatorial precession angles zeta, z_A and theta from one epoch to another.
 ///
@@ -33,8 +33,9 @@ extern "C" CELKIT_API double eps_earth(const double& t);
 ///   1. dt = 0 gives three zeros for every t0. The dt^2 terms keep their sign, so the angles
 ///      are not odd in dt.
 ///   2. The angles come out in the order preces takes them.
-extern "C" CELKIT_API void preces_angle(const double& t0, const double& dt, double& zeta, double& z,
-                                        double& theta);
+CELKIT_EXTERN_C CELKIT_API void preces_angle(const double CELKIT_REF t0, const double CELKIT_REF dt,
+                                             double CELKIT_REF zeta, double CELKIT_REF z,
+                                             double CELKIT_REF theta);
 
 /// Precesses a vector by the angles of preces_angle: v := R3(-z_A) R2(theta) R3(-zeta) v.
 ///
@@ -45,6 +46,7 @@ extern "C" CELKIT_API void preces_angle(const double& t0, const double& dt, doub
 ///   zeta, z, theta   the angles from preces_angle, radians
 /// Notes:
 ///   1. A pure rotation: the length of v is kept; zero angles leave v unchanged.
-extern "C" CELKIT_API void preces(double* v, const double& zeta, const double& z, const double& theta);
+CELKIT_EXTERN_C CELKIT_API void preces(double* v, const double CELKIT_REF zeta, const double CELKIT_REF z,
+                                       const double CELKIT_REF theta);
 
 #endif

@@ -1,8 +1,6 @@
 #ifndef CELKIT_RECORDS_H
 #define CELKIT_RECORDS_H
 
-#include <cstdint>
-
 #include "celkit/api.h"
 
 // Readers of fixed-column text records: orbital elements of small bodies (131-column lines)
@@ -48,8 +46,8 @@
 ///      of a longer name. An all-blank name is a key of one blank.
 ///   3. Every matching record up to the count-th is decoded by decode_elmts in turn.
 ///   4. count <= 0 reads the header only and leaves elements untouched.
-extern "C" CELKIT_API void read_elmts(const char* file, const char* name, double* elements,
-                                      const std::int32_t& count);
+CELKIT_EXTERN_C CELKIT_API void read_elmts(const char* file, const char* name, double* elements,
+                                           const int32_t CELKIT_REF count);
 
 /// Element set from one 131-column element record, mean anomaly at JD 2451545.0.
 ///
@@ -67,7 +65,7 @@ extern "C" CELKIT_API void read_elmts(const char* file, const char* name, double
 ///      n = 0.01720209895 a^-1.5 radians per day.
 ///   3. Nothing is tested for sense: a = 0 gives an M that is not a number, a blank epoch
 ///      carries M over 2451545 days. A malformed field is fatal (see above).
-extern "C" CELKIT_API void decode_elmts(const char* record, double* elements);
+CELKIT_EXTERN_C CELKIT_API void decode_elmts(const char* record, double* elements);
 
 /// Times and directions of the observations of one body from a file of 80-column
 /// astrometric observation records.
@@ -90,7 +88,7 @@ extern "C" CELKIT_API void decode_elmts(const char* record, double* elements);
 ///      negative, so minus zero degrees keeps its sign), degrees 46-47, arcminutes 49-50,
 ///      arcseconds 52-56 (D5.2).
 ///   3. Reading stops after the count-th accepted record; the rest of the file is not read.
-extern "C" CELKIT_API void read_mpc(const char* file, const char* name, double* times, double* ra,
-                                    double* dec, std::int32_t& count);
+CELKIT_EXTERN_C CELKIT_API void read_mpc(const char* file, const char* name, double* times, double* ra,
+                                         double* dec, int32_t CELKIT_REF count);
 
 #endif

@@ -21,7 +21,7 @@
 /// Notes:
 ///   1. Turning the vector by +phi is turning the axes by -phi: equatorial coordinates become
 ///      ecliptic ones with phi = -obliquity.
-extern "C" CELKIT_API void rotat1(const double* src, double* dst, const double& phi);
+CELKIT_EXTERN_C CELKIT_API void rotat1(const double* src, double* dst, const double CELKIT_REF phi);
 
 /// Vector turned by -phi about the y axis (right-handed), i.e. the axes turned by +phi.
 ///
@@ -32,7 +32,7 @@ extern "C" CELKIT_API void rotat1(const double* src, double* dst, const double& 
 ///   dst    (x cos phi - z sin phi, y, x sin phi + z cos phi); may be src itself
 /// Notes:
 ///   1. The sense is opposite to rotat1 and rotat3: phi = 90 degrees takes (1, 0, 0) to (0, 0, 1).
-extern "C" CELKIT_API void rotat2(const double* src, double* dst, const double& phi);
+CELKIT_EXTERN_C CELKIT_API void rotat2(const double* src, double* dst, const double CELKIT_REF phi);
 
 /// Vector turned by +phi about the z axis (right-handed).
 ///
@@ -41,7 +41,7 @@ extern "C" CELKIT_API void rotat2(const double* src, double* dst, const double& 
 ///   phi    angle, radians
 /// Returned:
 ///   dst    (x cos phi - y sin phi, x sin phi + y cos phi, z); may be src itself
-extern "C" CELKIT_API void rotat3(const double* src, double* dst, const double& phi);
+CELKIT_EXTERN_C CELKIT_API void rotat3(const double* src, double* dst, const double CELKIT_REF phi);
 
 /// Orientation angles of an element set turned from the equatorial to the ecliptic frame.
 ///
@@ -59,7 +59,7 @@ extern "C" CELKIT_API void rotat3(const double* src, double* dst, const double& 
 ///      new node (sin i' sin Omega' and sin i' cos Omega'). Written as sin i sin Omega / sin Omega'
 ///      it would be 0/0 for a node on the x axis or an orbit in the equator, and would lose
 ///      digits as the new node nears pi.
-extern "C" CELKIT_API void equecl(double* el);
+CELKIT_EXTERN_C CELKIT_API void equecl(double* el);
 
 /// Orientation angles of an element set turned from the ecliptic to the equatorial frame.
 ///
@@ -68,6 +68,6 @@ extern "C" CELKIT_API void equecl(double* el);
 ///          replaced, a, e and M are left untouched
 /// Notes:
 ///   1. equecl with the sign of sin eps reversed; the notes of equecl apply.
-extern "C" CELKIT_API void eclequ(double* el);
+CELKIT_EXTERN_C CELKIT_API void eclequ(double* el);
 
 #endif

@@ -9,7 +9,7 @@
 ///   observer[0]  longitude, radians, positive to the east
 ///   observer[1]  geodetic latitude, radians
 ///   observer[2]  height above the reference ellipsoid, metres
-extern "C" CELKIT_API double observer[3];
+CELKIT_EXTERN_C CELKIT_API double observer[3];
 
 /// Greenwich mean sidereal time at the preceding 0h and at the date, and local mean
 /// sidereal time (1982 IAU expression, single-precision coefficients).
@@ -25,8 +25,8 @@ extern "C" CELKIT_API double observer[3];
 ///   1. The preceding 0h is trunc(date + 0.5) - 0.5, truncation toward zero.
 ///   2. gmst = (date - 0h) x 24 x 1.0027379 + gmst0, so a date just before 0h gives almost
 ///      gmst0 + 24 x 1.0027379.
-extern "C" CELKIT_API void lst(const double& date, const double& longitude, double& gmst0,
-                               double& gmst, double& lmst);
+CELKIT_EXTERN_C CELKIT_API void lst(const double CELKIT_REF date, const double CELKIT_REF longitude,
+                                    double CELKIT_REF gmst0, double CELKIT_REF gmst, double CELKIT_REF lmst);
 
 /// Parallax correction for the observer record: the vector, AU, that turns a geocentric
 /// position of date into the position seen by the observer.
@@ -43,6 +43,6 @@ extern "C" CELKIT_API void lst(const double& date, const double& longitude, doub
 ///      reduced by nula2pi.
 ///   2. At latitude +-90 degrees the distance is a ratio of two rounded zeros, only as good as
 ///      their rounding.
-extern "C" CELKIT_API void parcor(const double& date, double* correction);
+CELKIT_EXTERN_C CELKIT_API void parcor(const double CELKIT_REF date, double* correction);
 
 #endif

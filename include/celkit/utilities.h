@@ -1,8 +1,6 @@
 #ifndef CELKIT_UTILITIES_H
 #define CELKIT_UTILITIES_H
 
-#include <cstdint>
-
 #include "celkit/api.h"
 
 // Scalar, time and angle utilities.
@@ -18,7 +16,7 @@
 ///   x    the number
 /// Returns:
 ///   +1 if x > 0, -1 if x < 0, 0 otherwise (also for -0.0 and for a value that is not a number).
-extern "C" CELKIT_API float sgn(const float& x);
+CELKIT_EXTERN_C CELKIT_API float sgn(const float CELKIT_REF x);
 
 /// Fractional part x - trunc(x).
 ///
@@ -26,7 +24,7 @@ extern "C" CELKIT_API float sgn(const float& x);
 ///   x    the number
 /// Returns:
 ///   the fractional part, with the sign of x, in (-1, 1): frac(2.75) = 0.75, frac(-2.75) = -0.75.
-extern "C" CELKIT_API double frac(const double& x);
+CELKIT_EXTERN_C CELKIT_API double frac(const double CELKIT_REF x);
 
 /// Splits decimal hours (or degrees) into whole hours, whole minutes and seconds.
 ///
@@ -39,7 +37,8 @@ extern "C" CELKIT_API double frac(const double& x);
 /// Notes:
 ///   1. All three carry the sign of h: -1.5 gives (-1, -30, 0).
 ///   2. The seconds are not rounded, so 12h30m45s may come back as 44.99999999999...
-extern "C" CELKIT_API void hhms(const double& h, double& hours, double& minutes, double& seconds);
+CELKIT_EXTERN_C CELKIT_API void hhms(const double CELKIT_REF h, double CELKIT_REF hours,
+                                     double CELKIT_REF minutes, double CELKIT_REF seconds);
 
 /// Decimal hours (or degrees) from hours, minutes and seconds: (m/60 + h) + s/3600.
 ///
@@ -47,7 +46,8 @@ extern "C" CELKIT_API void hhms(const double& h, double& hours, double& minutes,
 ///   h, m, s  hours (or degrees), minutes, seconds; each may carry a fraction or a sign
 /// Returns:
 ///   the decimal value, summed in the order shown.
-extern "C" CELKIT_API double hmsh(const double& h, const double& m, const double& s);
+CELKIT_EXTERN_C CELKIT_API double hmsh(const double CELKIT_REF h, const double CELKIT_REF m,
+                                       const double CELKIT_REF s);
 
 /// Julian date of a calendar date, Julian calendar up to 1582 October 15, Gregorian after.
 ///
@@ -62,7 +62,8 @@ extern "C" CELKIT_API double hmsh(const double& h, const double& m, const double
 ///      trunc(month) > 10, or 1582 October with trunc(day) > 15. October 15 itself (and any
 ///      day 15.x) takes the Julian formula and so lies nine days after October 16.
 ///   2. No check of the date is made: month 13 or day 40 run through the same formula.
-extern "C" CELKIT_API double jd(const double& year, const double& month, const double& day);
+CELKIT_EXTERN_C CELKIT_API double jd(const double CELKIT_REF year, const double CELKIT_REF month,
+                                     const double CELKIT_REF day);
 
 /// Position of the largest of three numbers, later positions winning ties.
 ///
@@ -72,7 +73,8 @@ extern "C" CELKIT_API double jd(const double& year, const double& month, const d
 ///   1, 2 or 3: max(1, 1, 0) = 2, max(2, 1, 2) = 3, max(0, 0, 0) = 3.
 /// Notes:
 ///   1. A comparison with a value that is not a number counts as "not greater".
-extern "C" CELKIT_API std::int32_t max(const double& a, const double& b, const double& c);
+CELKIT_EXTERN_C CELKIT_API int32_t max(const double CELKIT_REF a, const double CELKIT_REF b,
+                                       const double CELKIT_REF c);
 
 /// Used length of a blank-padded text: the count of characters up to the last non-blank.
 ///
@@ -81,7 +83,7 @@ extern "C" CELKIT_API std::int32_t max(const double& a, const double& b, const d
 ///   n        its full length
 /// Returns:
 ///   0 to n; 0 for an all-blank text or n <= 0. Only the blank (code 32) counts as blank.
-extern "C" CELKIT_API std::int32_t length(const char* text, const std::int32_t& n);
+CELKIT_EXTERN_C CELKIT_API int32_t length(const char* text, const int32_t CELKIT_REF n);
 
 /// Angle reduced into [0, 6.283185307), the full turn taken as the ten-digit 6.283185307.
 ///
@@ -93,6 +95,6 @@ extern "C" CELKIT_API std::int32_t length(const char* text, const std::int32_t& 
 ///   1. Because P < 2 pi, nula2pi(2 pi) is about 1.8e-10 and a negative angle is shifted by P.
 ///   2. A negative x so small that r + P rounds to P returns 6.283185307 itself.
 ///   3. Meaningless for |x| >= 2^31 P.
-extern "C" CELKIT_API double nula2pi(const double& x);
+CELKIT_EXTERN_C CELKIT_API double nula2pi(const double CELKIT_REF x);
 
 #endif

@@ -1,8 +1,11 @@
 """celkit for Python: orbital elements and state vectors over numpy arrays, the planetary
 ephemeris, and the initial conditions of Solar-System N-body integrations.
 
-Units: AU, days, AU/day, gravitational parameters in AU**3/day**2; angles in radians unless a
-function's ``degrees`` says otherwise; dates are Julian Ephemeris Dates.
+Units: AU, days, AU/day, gravitational parameters in AU**3/day**2; angles in radians
+everywhere (the library's own unit) unless ``degrees=True`` is given; dates are Julian
+Ephemeris Dates (TDB). An astropy ``Quantity`` is converted to these units where a parameter
+has one unit (and refused for rows that mix them, such as elements); an astropy ``Time`` is
+taken as its TDB Julian date; ``datetime`` and ``datetime64`` are refused, having no time scale.
 
 >>> import celkit, numpy as np
 >>> with celkit.Ephemeris("QOREPH") as eph:                     # doctest: +SKIP
@@ -22,9 +25,11 @@ from ._celkit import (
     states_to_elements,
 )
 from ._reading import read_initial_conditions
+from ._version import __version__
 
 __all__ = [
     "K2",
+    "__version__",
     "Ephemeris",
     "EphemerisError",
     "InitialConditions",

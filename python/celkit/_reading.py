@@ -3,6 +3,7 @@
 import os
 
 from ._celkit import InitialConditions, _read_initial_conditions
+from ._formats import read_layout
 
 
 def read_initial_conditions(file, earth_moon_barycentre: bool = True) -> InitialConditions:
@@ -13,7 +14,8 @@ def read_initial_conditions(file, earth_moon_barycentre: bool = True) -> Initial
     file : str, os.PathLike or file object
         The text icbuild wrote, in any format of F, E or D fields with blanks between them
         (``X``) or touching, one, two or three fields a line (or more), exponents with E, D or
-        none.
+        none; or a CSV or .npz file of ``write(..., format="csv")`` or ``"npz"`` (open .npz
+        files in binary), read back bit for bit with its date, centre and number of large bodies.
     earth_moon_barycentre : bool, optional
         The name of the fourth body, which the file does not say: "earth_moon_barycentre"
         (default) or, with False, "earth".
@@ -42,6 +44,8 @@ def read_initial_conditions(file, earth_moon_barycentre: bool = True) -> Initial
     else:
         with open(os.fspath(file), "rb") as opened:
             text = opened.read()
+    if (conditions := read_layout(text)) is not None:
+        return conditions
     if isinstance(text, str):
         text = text.encode("utf-8", errors="replace")
     return _read_initial_conditions(bytes(text), earth_moon_barycentre)

@@ -12,28 +12,38 @@ matplotlib.use("Agg")  # files only; no display is needed or wanted
 PROGRAM = "celkit-plot"
 
 
+class _Parser(argparse.ArgumentParser):
+    def error(self, message):
+        # One line, as the other celkit programs refuse their arguments.
+        self.exit(2, f"{PROGRAM}: {message} (try '{PROGRAM} --help')\n")
+
+
 def _parser():
-    parser = argparse.ArgumentParser(
+    from ._version import __version__
+
+    parser = _Parser(
         prog=PROGRAM,
-        description="Draw the initial conditions that icbuild writes: the Sun, the planets on "
-                    "their osculating orbits and the small bodies, from above the reference plane "
-                    "and from the side, for the whole system and the inner system.",
-        epilog="icbuild's output holds neither the date nor the centre: give them with --date "
-               "and --centre for the title, which otherwise says they were not given.")
+        formatter_class=argparse.RawDescriptionHelpFormatter,
+        description="Draw icbuild's text output: the Sun, the planets on their osculating orbits\n"
+                    "and the small bodies, from above and from the side, whole and inner system.",
+        epilog="icbuild's output holds neither date nor centre: --date and --centre title them.\n"
+               "example:\n"
+               "  icbuild < examples/icbuild.in > ic.out\n"
+               "  celkit-plot ic.out --date 2459000.5 --centre 11 -o ic.png")
     parser.add_argument("input", nargs="?", default="-",
                         help="icbuild's output (default: standard input)")
     parser.add_argument("-o", "--output", default="initial-conditions.png",
                         help="picture to write, PNG, SVG or PDF by its extension "
                              "(default: %(default)s)")
     parser.add_argument("--date", type=float, metavar="JED",
-                        help="the Julian Ephemeris Date of the conditions (icbuild's line 1)")
+                        help="Julian Ephemeris Date (icbuild's input line 1)")
     parser.add_argument("--centre", "--center", metavar="BODY",
-                        help="the centre: icbuild's body code (11 Sun, 12 barycentre, ...) "
-                             "or a name")
+                        help="icbuild's centre code (11 Sun, 12 barycentre) or name")
     parser.add_argument("--inner", action="store_true",
                         help="the inner system only (to 6 AU from the Sun)")
     parser.add_argument("--no-orbits", dest="orbits", action="store_false",
                         help="positions only, no orbits")
+    parser.add_argument("--version", action="version", version=f"{PROGRAM} (celkit) {__version__}")
     return parser
 
 

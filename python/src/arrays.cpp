@@ -18,11 +18,21 @@ std::string shape_text(const py::array& a) {
 }
 
 Doubles as_doubles(py::handle value, const char* what) {
+  // Quantities, times and datetimes are converted or refused (celkit/_conventions.py), never
+  // taken as bare numbers.
+  py::object given = py::reinterpret_borrow<py::object>(value);
+  const std::string module = py::str(value.get_type().attr("__module__"));
+  if (module.starts_with("astropy") || module == "datetime")
+    given = py::module_::import("celkit._conventions").attr("plain")(value, what);
   // numpy's own conversion, so that lists, scalars and arrays of any layout are taken as numpy
   // takes them; then only real numbers go on.
-  const py::module_ numpy = py::module_::import("numpy");
-  const py::array any = numpy.attr("asarray")(value);
+  const py::array any = py::module_::import("numpy").attr("asarray")(given);
   const char kind = any.dtype().kind();
+  if (kind == 'M') {
+    throw py::type_error(std::string(what) +
+                         ": a datetime64 has no time scale; give an astropy Time (with its scale), taken as "
+                         "its TDB Julian date, or a Julian date");
+  }
   if (kind != 'f' && kind != 'i' && kind != 'u') {
     throw py::type_error(std::string(what) + " must hold real numbers, not dtype " +
                          py::str(any.dtype()).cast<std::string>());

@@ -37,6 +37,23 @@ Doubles over_dates(py::handle jd, Query query) {
   return out;
 }
 
+// state over the dates of an astropy Time, each its TDB Julian date in its two parts.
+Doubles states_at_time(const py::tuple& parts, const celkit::Ephemeris& file, Body t, Body c) {
+  const Doubles jd1 = as_doubles(parts[0], "jd");
+  const Doubles jd2 = as_doubles(parts[1], "jd");
+  Doubles out = new_doubles(shape_with(jd1, 6));
+  const py::ssize_t n = jd1.size();
+  const double* a = jd1.data();
+  const double* b = jd2.data();
+  double* o = out.mutable_data();
+  py::gil_scoped_release unlocked;
+  for (py::ssize_t k = 0; k < n; ++k) {
+    const std::array<double, 6> row = file.state(a[k], b[k], t, c);
+    std::copy(row.begin(), row.end(), o + 6 * k);
+  }
+  return out;
+}
+
 }  // namespace
 
 const celkit::Ephemeris& EphemerisHandle::get() const {
@@ -85,14 +102,17 @@ another over its path is safe: the object keeps reading the file it opened.
             const Body t = body_from(target, "target");
             const Body c = body_from(centre, "centre");
             const auto file = self.hold();
+            const py::object parts = py::module_::import("celkit._conventions").attr("two_parts")(jd);
+            if (!parts.is_none()) return states_at_time(parts, *file, t, c);
             return over_dates<6>(jd, [&](double date) { return file->state(date, t, c); });
           },
           "jd"_a, "target"_a, "centre"_a = "sun", R"doc(Position and velocity of a body relative to another.
 
 Parameters
 ----------
-jd : float or array_like of any shape
-    Julian Ephemeris Dates.
+jd : float, array_like of any shape, or astropy Time
+    Julian Ephemeris Dates (TDB); a Time is taken as its TDB Julian date in its two parts. A
+    Quantity is taken in days; a datetime or datetime64 is refused (no time scale).
 target, centre : str or int
     Bodies by name: "mercury", "venus", "earth", "mars", "jupiter", "saturn", "uranus",
     "neptune", "pluto", "moon", "sun", "barycentre" (of the Solar System),

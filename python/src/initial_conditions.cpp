@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <new>
 #include <string>
 #include <string_view>
@@ -17,6 +18,8 @@
 #include "celkit/error.h"
 #include "celkit/initial_conditions.h"
 #include "celkit/textio.h"
+#include "initial_conditions_files.h"
+#include "memory_stream.h"
 #include "module.h"
 
 namespace celkit::python {
@@ -26,32 +29,6 @@ namespace {
 using namespace pybind11::literals;
 
 constexpr const char* kDefaultFormat = "(3(1x,e25.16))";
-
-// A stream into memory (open_memstream), closed and freed however the writing ends.
-class MemoryStream {
- public:
-  MemoryStream() : file_(open_memstream(&data_, &size_)) {
-    if (file_ == nullptr) throw std::bad_alloc();
-  }
-  ~MemoryStream() {
-    if (file_ != nullptr) std::fclose(file_);
-    std::free(data_);
-  }
-  MemoryStream(const MemoryStream&) = delete;
-  MemoryStream& operator=(const MemoryStream&) = delete;
-  std::FILE* file() const { return file_; }
-  /// Closes the stream and gives what was written.
-  py::bytes close() {
-    std::fclose(file_);
-    file_ = nullptr;
-    return {data_, size_};
-  }
-
- private:
-  char* data_ = nullptr;
-  std::size_t size_ = 0;
-  std::FILE* file_;
-};
 
 // The lines icbuild writes for `ic` with the numeric format `format`. ValueError with the text
 // facility's report for a format it cannot write numbers with.
@@ -100,9 +77,16 @@ std::vector<double> small_body_elements(py::handle small_bodies, bool degrees) {
   return elements;
 }
 
+// The one date of `date`: a number, or a Time or Quantity as celkit/_conventions.py converts them.
+double one_date(const py::object& date) {
+  const Doubles d = as_doubles(date, "jed");
+  if (d.ndim() != 0) throw py::value_error("jed must be one date, not an array of shape " + shape_text(d));
+  return *d.data();
+}
+
 // Initial conditions made from their parts, as read_initial_conditions finds them in a file.
 InitialConditions from_parts(std::vector<std::string> names, const py::object& gm, const py::object& states, double k_gauss,
-                             std::size_t large_bodies) {
+                             std::size_t large_bodies, double jed, const py::object& centre) {
   const Doubles gms = as_doubles(gm, "gm");
   const Doubles rows = as_doubles(states, "states");
   const auto n = static_cast<py::ssize_t>(names.size());
@@ -123,6 +107,8 @@ InitialConditions from_parts(std::vector<std::string> names, const py::object& g
   ic.states.assign(rows.data(), rows.data() + rows.size());
   ic.large_bodies = large_bodies;
   ic.k_gauss = k_gauss;
+  ic.jed = jed;
+  if (!centre.is_none()) ic.centre = body_from(centre, "centre");
   return ic;
 }
 
@@ -147,12 +133,27 @@ k_gauss : float
     The first line's constant, the square root of the Sun's GM.
 large_bodies : int, optional
     How many of the first rows are large bodies (the rest are written as small bodies).
+jed : float, optional
+    The date, a Julian Ephemeris Date (TDB); NaN (the default) where it is not known.
+centre : str or int, optional
+    Origin of the states, as :meth:`Ephemeris.state` names bodies; None where not known.
 )doc");
   only_made_by_init(conditions,
                     "initial_conditions, read_initial_conditions or celkit.InitialConditions(names, gm, states, "
                     "k_gauss)");
   conditions
-      .def(py::init(&from_parts), "names"_a, "gm"_a, "states"_a, "k_gauss"_a, "large_bodies"_a = 10)
+      .def(py::init(&from_parts), "names"_a, "gm"_a, "states"_a, "k_gauss"_a, "large_bodies"_a = 10,
+           "jed"_a = std::numeric_limits<double>::quiet_NaN(), "centre"_a = py::none())
+      .def_readonly("jed", &InitialConditions::jed,
+                    "The date, a Julian Ephemeris Date (TDB); NaN where not known (icbuild's text holds no date).")
+      .def_property_readonly(
+          "centre",
+          [](const InitialConditions& ic) -> py::object {
+            const auto code = static_cast<int>(ic.centre);
+            if (code < 1 || code > 13) return py::none();
+            return py::int_(code);
+          },
+          "The centre's body code (11 the Sun, 12 the barycentre, ...); None where not known.")
       .def_property_readonly(
           "names", [](const InitialConditions& ic) { return ic.names; },
           "The bodies' names: \"sun\", \"mercury\", \"venus\", \"earth_moon_barycentre\" (or \"earth\"), "
@@ -186,23 +187,35 @@ large_bodies : int, optional
       .def(
           "write",
           [](const InitialConditions& ic, const py::object& file, const std::string& format) {
-            write_text(file, text_of(ic, format));
+            if (!write_layout(ic, file, format)) write_text(file, text_of(ic, format));
           },
-          "file"_a, "format"_a = kDefaultFormat, R"doc(Writes the initial conditions exactly as icbuild writes them.
+          "file"_a, "format"_a = kDefaultFormat, R"doc(Writes the initial conditions as icbuild's text or for another program.
 
 Parameters
 ----------
 file : str, os.PathLike or file object
-    A path (the file is made or replaced) or an open file, text or binary.
+    A path (the file is made or replaced) or an open file, text or binary; for the pairs of
+    files, the path of a folder (made if missing).
 format : str, optional
-    The format of the numeric lines, icbuild's fourth input line: F, E, D, X, quoted text, ``/``
-    and repeated groups, e.g. "(3(1x,e25.16))" (three fields a line) or "(1x,e25.16)" (one).
+    "csv": comment lines (date, centre, axes, units, k_gauss, large_bodies), the header
+    name,gm,x,y,z,vx,vy,vz, a line per body; "npz": NumPy arrays names, gm, states and the
+    same facts as scalars; "pl_tp" (GM in AU**3/day**2) or "pl_tp_g1" (G = 1, masses in solar
+    masses): pl.in and tp.in; "big_small": big.in and small.in, cartesian style. Every number
+    in these is the shortest text that reads back as the same double; the README lays each
+    out. Anything else is the format of icbuild's numeric lines, its fourth input line: F, E,
+    D, X, quoted text, ``/`` and repeated groups, e.g. "(3(1x,e25.16))" (three fields a line);
+    "(3(1x,e26.17))" keeps every bit.
 
 Raises
 ------
 ValueError
     A format that cannot write the numbers (with the text facility's report: what it expected
-    where); nothing is written then.
+    where), or conditions a layout cannot hold (a comma in a CSV name, big.in without a
+    date); nothing is written then.
+OSError
+    A file that cannot be written.
+TypeError
+    An open file for a pair of files.
 )doc")
       .def(
           "text", [](const InitialConditions& ic, const std::string& format) { return text_of(ic, format); },
@@ -224,8 +237,9 @@ ValueError
 
   m.def(
       "initial_conditions",
-      [](const EphemerisHandle& ephemeris, double jed, const py::object& small_bodies, const py::object& centre,
-         bool earth_moon_barycentre, bool degrees) {
+      [](const EphemerisHandle& ephemeris, const py::object& date, const py::object& small_bodies,
+         const py::object& centre, bool earth_moon_barycentre, bool degrees) {
+        const double jed = one_date(date);
         check_date(jed, "jed must be a finite Julian date");
         const celkit::Body origin = body_from(centre, "centre");
         const std::vector<double> elements = small_body_elements(small_bodies, degrees);
@@ -234,14 +248,15 @@ ValueError
         return celkit::initial_conditions(*file, jed, origin, earth_moon_barycentre, elements);
       },
       "ephemeris"_a, "jed"_a, "small_bodies"_a = py::none(), "centre"_a = "sun", "earth_moon_barycentre"_a = true,
-      "degrees"_a = true, R"doc(Initial conditions of a Solar-System N-body integration, as icbuild makes them.
+      "degrees"_a = false, R"doc(Initial conditions of a Solar-System N-body integration, as icbuild makes them.
 
 Parameters
 ----------
 ephemeris : Ephemeris
     The ephemeris file of the Sun and the planets.
-jed : float
-    Julian Ephemeris Date.
+jed : float or astropy Time
+    Julian Ephemeris Date (TDB); a Time is taken as its TDB Julian date, a Quantity in days; a
+    datetime or datetime64 is refused (no time scale).
 small_bodies : array_like, shape (n, 6) or (6,), optional
     Heliocentric osculating elements a (AU), e, i, omega, Omega, M of small bodies on the
     ecliptic axes of the date; none by default.
@@ -252,9 +267,9 @@ earth_moon_barycentre : bool, optional
     True: the fourth body is the Earth-Moon barycentre with GMB; False: the Earth alone, with
     GMB / (1 + 1/EMRAT).
 degrees : bool, optional
-    Whether the angles are in degrees (the default, as icbuild reads them; turned to radians with
-    icbuild's factor 3.14159265358979/180 so that the states are icbuild's to the last bit) or
-    radians.
+    Whether the angles are in degrees, as icbuild reads them (turned to radians with icbuild's
+    factor 3.14159265358979/180, so that the states are icbuild's to the last bit). The default
+    is radians, as everywhere in the package.
 
 Returns
 -------

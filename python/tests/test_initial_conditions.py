@@ -47,7 +47,7 @@ def test_write_gives_icbuilds_bytes(ephemeris_path, examples, centre, flag, form
     want = icbuild_output(ephemeris_path, lines)
     with celkit.Ephemeris(ephemeris_path) as ephemeris:
         ic = celkit.initial_conditions(ephemeris, float(lines[0].split()[0]), small_bodies_of(lines),
-                                       centre=CENTRES[centre], earth_moon_barycentre=flag == "T")
+                                       centre=CENTRES[centre], earth_moon_barycentre=flag == "T", degrees=True)
     out = io.BytesIO()
     ic.write(out, lines[3].strip())
     assert out.getvalue() == want
@@ -61,7 +61,7 @@ def test_degrees_are_icbuilds_and_radians_are_taken_as_they_are(ephemeris_path, 
     radians = small.copy()
     radians[:, 2:] = small[:, 2:] * (3.14159265358979 / 180)
     with celkit.Ephemeris(ephemeris_path) as ephemeris:
-        in_degrees = celkit.initial_conditions(ephemeris, EXAMPLE_JED, small)
+        in_degrees = celkit.initial_conditions(ephemeris, EXAMPLE_JED, small, degrees=True)
         in_radians = celkit.initial_conditions(ephemeris, EXAMPLE_JED, radians, degrees=False)
         none = celkit.initial_conditions(ephemeris, EXAMPLE_JED)
     assert same_bits(in_degrees.states, in_radians.states)
@@ -74,7 +74,7 @@ def test_degrees_are_icbuilds_and_radians_are_taken_as_they_are(ephemeris_path, 
 
 def test_write_to_paths_and_open_files(ephemeris_path, tmp_path):
     with celkit.Ephemeris(ephemeris_path) as ephemeris:
-        ic = celkit.initial_conditions(ephemeris, EXAMPLE_JED, [2.5, 0.1, 10, 20, 30, 40])
+        ic = celkit.initial_conditions(ephemeris, EXAMPLE_JED, [2.5, 0.1, 10, 20, 30, 40], degrees=True)
     want = ic.text("(1x,e25.16)")
     ic.write(tmp_path / "by_path", "(1x,e25.16)")
     ic.write(str(tmp_path / "by_name"), "(1x,e25.16)")
@@ -135,7 +135,7 @@ def awkward(ephemeris_path):
     small = [[2.7692, 0.0760, 10.594, 73.60, 80.31, 77.37], [-3.0, 1.4, 120.0, 10.0, 20.0, -30.0],
              [1.0, 1.0, 5.0, 10.0, 20.0, 30.0], [2.3615, 0.0887, 7.142, 151.2, 103.81, 205.5]]
     with celkit.Ephemeris(ephemeris_path) as ephemeris:
-        return celkit.initial_conditions(ephemeris, EXAMPLE_JED, small, centre="barycentre")
+        return celkit.initial_conditions(ephemeris, EXAMPLE_JED, small, centre="barycentre", degrees=True)
 
 
 @pytest.mark.parametrize("form", ["(3(1x,e25.16))", "(1x,e25.16)", "(3(1x,d25.16))", "(1x,D30.20)",

@@ -45,3 +45,11 @@ def test_the_stub_has_every_function_with_the_modules_parameters():
         if name.endswith("__exit__"):
             continue  # the module takes *args
         assert stub[name] == parameters, name
+
+
+def test_version_is_the_projects():
+    # The version CMake's project() declares, read from the source tree itself.
+    top = os.path.join(os.path.dirname(__file__), "..", "..", "CMakeLists.txt")
+    with open(top) as f:
+        declared = re.search(r"project\(celkit VERSION ([0-9.]+)", f.read()).group(1)
+    assert celkit.__version__ == declared

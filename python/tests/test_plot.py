@@ -267,3 +267,25 @@ def test_command_fails_on_bad_input_with_one_line(tmp_path, why, given):
 def test_command_failures(tmp_path, args, message):
     run = celkit_plot(*args, cwd=tmp_path)
     assert (run.returncode, run.stdout, run.stderr) == (1, "", message + "\n")
+
+
+def test_command_help_and_version():
+    run = celkit_plot("--help")
+    assert (run.returncode, run.stderr) == (0, "")
+    lines = run.stdout.splitlines()
+    assert lines[0].startswith("usage: celkit-plot ")
+    assert len(lines) <= 30 and max(map(len, lines)) <= 80  # a screen, in argparse's layout
+    for part in ("icbuild's output", "--output", "--version", "example:", "celkit-plot ic.out"):
+        assert part in run.stdout, part
+    run = celkit_plot("--version")
+    assert (run.returncode, run.stdout, run.stderr) == (0, f"celkit-plot (celkit) {celkit.__version__}\n", "")
+
+
+@pytest.mark.parametrize("args, why", [
+    (["--bogus"], "unrecognized arguments: --bogus"),
+    (["a.out", "b.out"], "unrecognized arguments: b.out"),
+    (["--date"], "argument --date: expected one argument"),
+])
+def test_command_refuses_bad_arguments_in_one_line(args, why):
+    run = celkit_plot(*args)
+    assert (run.returncode, run.stdout, run.stderr) == (2, "", f"celkit-plot: {why} (try 'celkit-plot --help')\n")

@@ -373,10 +373,18 @@ struct BadCase {
   const char* message;
 };
 
-TEST_F(CommandLine, BadArgumentsGiveUsageAndStatusTwo) {
+TEST_F(CommandLine, VersionIsTheProjectVersion) {
+  const Outcome run = ephgen({"--version"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, "ephgen (celkit) " CELKIT_VERSION "\n");
+}
+
+TEST_F(CommandLine, BadArgumentsGiveOneLineAndStatusTwo) {
   const BadCase cases[] = {
-      {{"--bogus"}, "unknown argument '--bogus'"},
-      {{"2451545"}, "unknown argument '2451545'"},
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"2451545"}, "unexpected argument '2451545'"},
+      {{"--theories=yes"}, "--theories takes no value"},
       {{"--start"}, "--start wants a value"},
       {{"--end", "2451545", "--output"}, "--output wants a value"},
       {{"--start", "abc"}, "--start wants a Julian date, not 'abc'"},
@@ -393,9 +401,7 @@ TEST_F(CommandLine, BadArgumentsGiveUsageAndStatusTwo) {
     const Outcome run = ephgen(c.args);
     EXPECT_EQ(run.status, 2) << c.message;
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, std::string("ephgen: ") + c.message +
-                           "\nusage: ephgen [--start JD] [--end JD] [--output FILE] [--theories]\n"
-                           "Try 'ephgen --help' for more information.\n");
+    EXPECT_EQ(run.err, std::string("ephgen: ") + c.message + " (try 'ephgen --help')\n");
   }
   EXPECT_TRUE(std::filesystem::is_empty(".")) << "no file written";
 }

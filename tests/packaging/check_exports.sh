@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # check_exports.sh LIBRARY HEADER...
 # The library's dynamic symbol table must hold exactly the C-linkage names that the headers
-# declare with `extern "C" CELKIT_API`, plus C++ symbols of the documented celkit namespace.
+# declare with `CELKIT_EXTERN_C CELKIT_API` (or `extern "C" CELKIT_API`), plus C++ symbols of the documented celkit namespace.
 set -euo pipefail
 lib=$1; shift
-documented=$(sed -nE 's/^extern "C" CELKIT_API [^(;[]*[^A-Za-z0-9_]([A-Za-z_][A-Za-z0-9_]*)[[:space:]]*[(;[].*/\1/p' "$@" | sort -u)
+documented=$(sed -nE 's/^(extern "C"|CELKIT_EXTERN_C) CELKIT_API [^(;[]*[^A-Za-z0-9_]([A-Za-z_][A-Za-z0-9_]*)[[:space:]]*[(;[].*/\2/p' "$@" | sort -u)
 # A sanitized build adds an ODR indicator "__odr_asan.<name>" beside each exported variable:
 # the sanitizer's symbols, not the library's.
 symbols=$(nm -D --defined-only "$lib" | awk '{print $NF}' | sed 's/@.*//' | sed '/^__odr_asan\./d' | sort -u)

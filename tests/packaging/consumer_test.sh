@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # consumer_test.sh BUILD_DIR CONSUMER_DIR CMAKE_DIR
 # Installs the build into a scratch prefix, not the one it was configured for, then builds and
-# runs small consumers against it: C++ through pkg-config, C++ through find_package(celkit), and
-# Fortran through bind(C). The pkg-config file must find its own tree, also below a libdir of
+# runs small consumers against it: C++ through pkg-config, C99 through pkg-config, C++ through
+# find_package(celkit), and Fortran through bind(C). The pkg-config file must find its own tree, also below a libdir of
 # several levels such as lib/x86_64-linux-gnu (written by CMAKE_DIR/CelkitPkgConfig.cmake).
 set -euo pipefail
 build=$1; src=$2; cmake_dir=$3
@@ -18,6 +18,19 @@ same_dir "$(pkg-config --variable=prefix celkit)" "$prefix" prefix
 g++ -std=c++20 -Wall -Wextra -Wpedantic -Werror "$src/consumer.cpp" -o "$work/by_pkgconfig" $(pkg-config --cflags --libs celkit)
 "$work/by_pkgconfig"
 echo "pkg-config consumer: ok"
+
+# Every installed header that declares C routines compiles on its own as C99, and a C program
+# calls the routines through them with pointers.
+for h in $(grep -lE '^(CELKIT_EXTERN_C|extern "C")' "$prefix"/include/celkit/*.h); do
+  echo "#include <celkit/$(basename "$h")>" >"$work/one_header.c"
+  # shellcheck disable=SC2046
+  gcc -std=c99 -Wall -Wextra -Werror -pedantic -fsyntax-only "$work/one_header.c" $(pkg-config --cflags celkit) ||
+    { echo "$(basename "$h") does not compile as C99"; exit 1; }
+done
+# shellcheck disable=SC2046
+gcc -std=c99 -Wall -Wextra -Werror -pedantic "$src/c_caller.c" -o "$work/c_caller" $(pkg-config --cflags --libs celkit) -lm
+"$work/c_caller"
+echo "C99 caller: ok"
 
 # The same tree laid out with a two-level libdir, its celkit.pc written for that libdir.
 multi=$work/multi

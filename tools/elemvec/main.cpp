@@ -12,6 +12,7 @@
 
 #include "celkit/constants.h"
 #include "celkit/textio.h"
+#include "command_line.h"
 #include "pv1.h"
 
 namespace {
@@ -19,9 +20,29 @@ namespace {
 // Semi-major axes up to this (single-precision) threshold are the central body: zero state.
 constexpr double kSmallestA = 1e-16f;
 
+constexpr celkit::tool::Program kProgram{
+    "elemvec", "usage: elemvec < INPUT > OUTPUT\n",
+    "Turns osculating elements into heliocentric state vectors, body by body.\n"
+    "\n"
+    "Standard input, each item starting on a new line (notes may follow a value):\n"
+    "  a number (an epoch; read, not used)\n"
+    "  the output format, e.g. (3(1x,e24.16))\n"
+    "  n, the number of bodies\n"
+    "  n times: the gravitational parameter m (AU^3/day^2), then a (AU), e, i, omega,\n"
+    "  Omega, M (degrees); a = 0 gives the zero state of the centre\n"
+    "Standard output: n, then per body m, the position (AU), the velocity (AU/day).\n"
+    "\n"
+    "Options:\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n"
+    "\n"
+    "Example:\n"
+    "  elemvec < examples/elemvec.in\n"};
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  celkit::tool::parse_command_line(kProgram, argc, argv);
   celkit::text::Reader in;
   celkit::text::Writer out;
   in.read_double();  // a leading number the input carries; only its readability matters

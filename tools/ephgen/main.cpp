@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "command_line.h"
 #include "generator.h"
 
 namespace {
@@ -51,6 +52,7 @@ constexpr char kHelp[] =
     "  --output FILE  file to write; default QOREPH in the current directory\n"
     "  --theories     the Sun and the planets straight from the theories, not integrated\n"
     "  --help         show this help and exit\n"
+    "  --version      show the version and exit\n"
     "\n"
     "The file begins at 0h on or before the start date and runs in whole records to the end\n"
     "date or beyond. Dates must lie within JD 2086295 to 2816795 (1000 to 3000 AD); the\n"
@@ -58,10 +60,9 @@ constexpr char kHelp[] =
     "beyond those draws a warning. Progress is shown on standard error when it is a terminal.\n"
     "Exit status: 0 done, 1 the file could not be written, 2 bad arguments.\n";
 
-[[noreturn]] void bad_arguments(const std::string& why) {
-  std::fprintf(stderr, "ephgen: %s\n%sTry 'ephgen --help' for more information.\n", why.c_str(), kUsage);
-  std::exit(2);
-}
+constexpr celkit::tool::Program kProgram{"ephgen", kUsage, kHelp};
+
+[[noreturn]] void bad_arguments(const std::string& why) { celkit::tool::refuse_arguments(kProgram, why); }
 
 double julian_date(std::string_view option, const char* text) {
   char* end = nullptr;
@@ -80,36 +81,17 @@ struct Options {
 
 Options parse(int argc, char** argv) {
   Options o;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      std::fputs(kHelp, stdout);
-      std::exit(std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1);
-    }
-    if (arg == "--theories") {
+  const auto given = celkit::tool::parse_command_line(
+      kProgram, argc, argv, {{"--start", true}, {"--end", true}, {"--output", true}, {"--theories", false}});
+  for (const auto& [name, value] : given) {
+    if (name == "--theories") {
       o.source = eg::Source::theories;
-      continue;
-    }
-    // --name VALUE or --name=VALUE
-    std::string_view name = arg;
-    const char* value = nullptr;
-    if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
-      name = arg.substr(0, eq);
-      value = argv[i] + eq + 1;
-    }
-    if (name != "--start" && name != "--end" && name != "--output")
-      bad_arguments("unknown argument '" + std::string(arg) + "'");
-    if (value == nullptr) {
-      if (i + 1 >= argc) bad_arguments(std::string(name) + " wants a value");
-      value = argv[++i];
-    }
-    if (name == "--start") {
-      o.start = julian_date(name, value);
+    } else if (name == "--start") {
+      o.start = julian_date(name, std::string(value).c_str());
     } else if (name == "--end") {
-      o.end = julian_date(name, value);
+      o.end = julian_date(name, std::string(value).c_str());
     } else {
-      if (*value == '\0') bad_arguments("--output wants a file name");
+      if (value.empty()) bad_arguments("--output wants a file name");
       o.output = value;
     }
   }

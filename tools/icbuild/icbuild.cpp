@@ -18,12 +18,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "celkit/constants.h"
 #include "celkit/ephemeris.h"
 #include "celkit/ephemeris_file.h"
 #include "celkit/initial_conditions.h"
+#include "celkit/initial_conditions_files.h"
 #include "celkit/textio.h"
+#include "command_line.h"
 
 /// Gravitational parameters by body code: entry k - 1 for code k. Entries 1 to 12 hold the
 /// header constants GM1 to GM10, GMS and EMRAT (11 the Sun's, 12 the Earth-Moon mass ratio),
@@ -50,7 +54,54 @@ template <class Query>
   std::exit(1);
 }
 
-int run() {
+constexpr celkit::tool::Program kProgram{
+    "icbuild", "usage: icbuild [OPTION]... < INPUT > OUTPUT\n",
+    "Writes the initial conditions of a Solar-System N-body integration: the Sun and\n"
+    "nine planets from the ephemeris file QOREPH in the current folder, on ecliptic\n"
+    "axes, with their gravitational parameters, then small bodies' states.\n"
+    "\n"
+    "Standard input, each item starting on a new line (notes may follow a value):\n"
+    "  the date, a Julian Ephemeris Date\n"
+    "  the centre: 11 heliocentric, 12 barycentric (or another body code)\n"
+    "  T: the Earth-Moon barycentre as the third planet; F: the Earth alone\n"
+    "  the output format, e.g. (3(1x,e25.16)); (3(1x,e26.17)) keeps every bit\n"
+    "  n, the number of small bodies\n"
+    "  n times: a (AU), e, i, omega, Omega, M (degrees)\n"
+    "\n"
+    "Options:\n"
+    "  --format LAYOUT  write csv or npz (to --output or standard output), or the\n"
+    "                   pairs pl_tp, pl_tp_g1, big_small (into the folder --output)\n"
+    "                   instead of text; the input's format line is then not used\n"
+    "  --output PATH    file or folder of --format\n"
+    "  --help, --version\n"
+    "\n"
+    "Example:\n"
+    "  icbuild < examples/icbuild.in > icbuild.out\n"
+    "  icbuild --format big_small --output run1 < examples/icbuild.in\n"};
+
+/// Another layout than icbuild's text: its name (empty: the text) and its file or folder.
+struct Layout {
+  std::string name;
+  std::string path;
+};
+
+/// Writes `ic` in `layout`; a fault of the writing ends the program with one line and status 1.
+void write_layout(const celkit::InitialConditions& ic, const Layout& layout) {
+  try {
+    if (!layout.path.empty()) {
+      celkit::write_initial_conditions_file(ic, layout.name, layout.path);
+    } else if (layout.name == "csv") {
+      celkit::write_initial_conditions_csv(ic, stdout);
+    } else {
+      celkit::write_initial_conditions_npz(ic, stdout);
+    }
+  } catch (const celkit::Error& fault) {
+    std::fprintf(stderr, "icbuild: %s\n", fault.what());
+    std::exit(1);
+  }
+}
+
+int run(const Layout& layout) {
   text::Reader in;
   const double epoch = in.read_double();
   const std::int32_t centre = in.read_int();
@@ -71,9 +122,7 @@ int run() {
 
   celkit::InitialConditionsBuilder bodies(*ephemeris, epoch, static_cast<celkit::Body>(centre), embflag);
   std::copy(bodies.masses().begin(), bodies.masses().end(), masses);
-  celkit::InitialConditionsWriter out(outfmt, stdout);
-  out.head(bodies.result());
-  for (std::size_t row = 0; row < bodies.result().large_bodies; ++row) {
+  const auto add_large_body = [&](std::size_t row) {
     try {
       bodies.add_large_body();
     } catch (const celkit::Error& fault) {
@@ -86,11 +135,31 @@ int run() {
         dpleph(date.data(), target, centre, unused.data());
       });
     }
+  };
+
+  std::array<double, 6> elem;
+  if (!layout.name.empty()) {
+    // The whole set first, then the file.
+    for (std::size_t row = 0; row < bodies.result().large_bodies; ++row) add_large_body(row);
+    std::vector<double> elements;
+    for (std::int32_t k = 0; k < nsmall; ++k) {
+      in.read(elem);
+      for (int j = 2; j < 6; ++j) elem[j] = elem[j] * kDegree;
+      elements.insert(elements.end(), elem.begin(), elem.end());
+    }
+    bodies.add_small_bodies(elements);
+    write_layout(bodies.result(), layout);
+    return 0;
+  }
+
+  celkit::InitialConditionsWriter out(outfmt, stdout);
+  out.head(bodies.result());
+  for (std::size_t row = 0; row < bodies.result().large_bodies; ++row) {
+    add_large_body(row);
     out.large_body(bodies.result(), row);
   }
 
   out.small_count(nsmall);
-  std::array<double, 6> elem;
   for (std::int32_t k = 0; k < nsmall; ++k) {
     in.read(elem);
     for (int j = 2; j < 6; ++j) elem[j] = elem[j] * celkit::degree_pi14;
@@ -101,4 +170,18 @@ int run() {
 
 }  // namespace icbuild
 
-int main() { return icbuild::run(); }
+int main(int argc, char** argv) {
+  icbuild::Layout layout;
+  for (const auto& [name, value] :
+       celkit::tool::parse_command_line(icbuild::kProgram, argc, argv, {{"--format", true}, {"--output", true}})) {
+    (name == "--format" ? layout.name : layout.path) = value;
+  }
+  if (!layout.name.empty() && !celkit::is_initial_conditions_layout(layout.name))
+    celkit::tool::refuse_arguments(icbuild::kProgram, "unknown layout '" + layout.name +
+                                                          "': csv, npz, pl_tp, pl_tp_g1 or big_small");
+  if (layout.name.empty() && !layout.path.empty())
+    celkit::tool::refuse_arguments(icbuild::kProgram, "--output goes with --format");
+  if (layout.path.empty() && layout.name != "csv" && layout.name != "npz" && !layout.name.empty())
+    celkit::tool::refuse_arguments(icbuild::kProgram, "--format " + layout.name + " writes two files: give --output FOLDER");
+  return icbuild::run(layout);
+}
