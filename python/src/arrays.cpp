@@ -26,7 +26,8 @@ Doubles as_doubles(py::handle value, const char* what) {
     given = py::module_::import("celkit._conventions").attr("plain")(value, what);
   // numpy's own conversion, so that lists, scalars and arrays of any layout are taken as numpy
   // takes them; then only real numbers go on.
-  const py::array any = py::module_::import("numpy").attr("asarray")(given);
+  const py::module_ numpy = py::module_::import("numpy");
+  const py::array any = numpy.attr("asarray")(given);
   const char kind = any.dtype().kind();
   if (kind == 'M') {
     throw py::type_error(std::string(what) +

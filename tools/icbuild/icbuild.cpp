@@ -144,7 +144,7 @@ int run(const Layout& layout) {
     std::vector<double> elements;
     for (std::int32_t k = 0; k < nsmall; ++k) {
       in.read(elem);
-      for (int j = 2; j < 6; ++j) elem[j] = elem[j] * kDegree;
+      for (int j = 2; j < 6; ++j) elem[j] = elem[j] * celkit::degree_pi14;
       elements.insert(elements.end(), elem.begin(), elem.end());
     }
     bodies.add_small_bodies(elements);
