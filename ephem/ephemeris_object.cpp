@@ -43,6 +43,9 @@ struct Ephemeris::File {
   std::filesystem::path path;
   ephhdr_record header{};
   chrhdr_record text{};
+  layout::ExtraTable extra{};                          // blocks 14 and 15
+  std::vector<std::array<char, layout::kNameLength>> names;  // every constant, file order
+  std::vector<double> values;
   Mapping map;
   std::size_t record_bytes = 0;
   double aufac = 0.0;  // kilometres to AU, 1 / au, as the C reader forms it
@@ -67,6 +70,8 @@ struct Ephemeris::File {
       fail_line(detail::read_error_line(jed2));
     return {reinterpret_cast<const double*>(map.data + offset), place.t};
   }
+
+  void extra_block(int block, double jd, const char* what, double* out) const;
 };
 
 Ephemeris::File::File(const std::filesystem::path& file) : path(file) {
@@ -93,8 +98,9 @@ Ephemeris::File::File(const std::filesystem::path& file) : path(file) {
   }
 
   detail::parse_record1(map.data, header, text);
-  const std::int64_t doubles = layout::record_doubles(header.ipt);
-  if (const auto fault = detail::header_fault(header, doubles)) fail(fault.text);
+  detail::parse_extension(map.data, map.bytes, header.ncon, extra);
+  const std::int64_t doubles = layout::record_doubles(header.ipt, extra);
+  if (const auto fault = detail::header_fault(header, extra, doubles)) fail(fault.text);
   record_bytes = static_cast<std::size_t>(doubles) * sizeof(double);
   if (map.bytes < 2 * record_bytes) {
     fail("holds only " + std::to_string(map.bytes) + " bytes, shorter than its two header records of " +
@@ -102,6 +108,28 @@ Ephemeris::File::File(const std::filesystem::path& file) : path(file) {
   }
   std::memcpy(header.cvals.data(), map.data + record_bytes, layout::kRecord2Bytes);
   aufac = 1.0 / header.au;
+  // Every constant: the first 400 names as the header records hold them, the rest after
+  // block 13's triple; the values from record 2, which the header check found long enough.
+  const auto count = static_cast<std::size_t>(std::max(header.ncon, 0));
+  names.resize(count);
+  values.resize(count);
+  for (std::size_t k = 0; k < count; ++k) {
+    const unsigned char* name = k < layout::kMaxConstants
+                                    ? map.data + layout::kNamesOffset + layout::kNameLength * k
+                                    : map.data + layout::kMoreNamesOffset + layout::kNameLength * (k - layout::kMaxConstants);
+    std::memcpy(names[k].data(), name, layout::kNameLength);
+    std::memcpy(&values[k], map.data + record_bytes + sizeof(double) * k, sizeof(double));
+  }
+}
+
+// Block 14 or 15 (components and rates per day) at a date, or the error for a file without it.
+void Ephemeris::File::extra_block(int block, double jd, const char* what, double* out) const {
+  const auto& [start, ncoef, nsub] = extra[block - layout::kBlocks - 1];
+  if (ncoef <= 0) fail(std::string("no ") + what + " (block " + std::to_string(block) + ") on the file");
+  const double date[2] = {jd, 0.0};
+  const auto [record, fraction] = this->record(date);
+  const double t[2] = {fraction, header.ss[2]};
+  detail::interpolate_fresh(record + (start - 1), t, ncoef, layout::components(block), nsub, 2, out);
 }
 
 Ephemeris::Ephemeris(const std::filesystem::path& file) : file_(std::make_unique<const File>(file)) {}
@@ -158,21 +186,33 @@ std::optional<double> Ephemeris::constant(std::string_view name) const {
   std::array<char, layout::kNameLength> wanted;
   wanted.fill(' ');
   std::memcpy(wanted.data(), name.data(), name.size());
-  for (std::int32_t k = 0; k < file_->header.ncon; ++k) {
-    if (file_->text.cnam[k] == wanted) return file_->header.cvals[k];
+  for (std::size_t k = 0; k < file_->names.size(); ++k) {
+    if (file_->names[k] == wanted) return file_->values[k];
   }
   return std::nullopt;
 }
 
 std::vector<std::pair<std::string, double>> Ephemeris::constants() const {
   std::vector<std::pair<std::string, double>> all;
-  for (std::int32_t k = 0; k < file_->header.ncon; ++k) {
-    const auto& name = file_->text.cnam[k];
+  for (std::size_t k = 0; k < file_->names.size(); ++k) {
+    const auto& name = file_->names[k];
     std::string_view trimmed(name.data(), name.size());
     trimmed = trimmed.substr(0, trimmed.find_last_not_of(' ') + 1);
-    all.emplace_back(trimmed, file_->header.cvals[k]);
+    all.emplace_back(trimmed, file_->values[k]);
   }
   return all;
+}
+
+double Ephemeris::tt_minus_tdb(double jd) const {
+  std::array<double, 2> value;
+  file_->extra_block(15, jd, "TT-TDB", value.data());
+  return value[0];
+}
+
+std::array<double, 6> Ephemeris::lunar_mantle(double jd) const {
+  std::array<double, 6> value;
+  file_->extra_block(14, jd, "lunar mantle angular velocity", value.data());
+  return value;
 }
 
 double Ephemeris::start() const { return file_->header.ss[0]; }

@@ -64,9 +64,10 @@ class CELKIT_API Ephemeris {
   ///   file   path of a file in the reader's layout (two header records, then data records)
   /// Notes:
   ///   1. The header checks are those of the C reader: a record of 400 to 1500 doubles, blocks
-  ///      of at most 18 coefficients per component that lie inside the record, at most 400
-  ///      constants, a positive record span, a first date before the last, and a file that
-  ///      holds its two header records. A fault throws celkit::Error naming the file.
+  ///      of at most 18 coefficients per component that lie inside the record, at most 1000
+  ///      constants that records 1 and 2 hold, a positive record span, a first date before the
+  ///      last, and a file that holds its two header records. A fault throws celkit::Error
+  ///      naming the file.
   ///   2. Data records are not checked here: a date whose record the file does not hold in
   ///      full throws when it is asked for, as the C reader stops then.
   ///   3. The file must not be shortened while it is open (it is mapped, not copied).
@@ -123,8 +124,31 @@ class CELKIT_API Ephemeris {
   ///   file has none or the name is longer than 6 characters.
   [[nodiscard]] std::optional<double> constant(std::string_view name) const;
 
-  /// All header constants in file order, names without their trailing blanks.
+  /// All header constants in file order, names without their trailing blanks: every one of
+  /// up to 1000, also those beyond the 400 that the C routines hold.
   [[nodiscard]] std::vector<std::pair<std::string, double>> constants() const;
+
+  /// TT - TDB at a Julian Ephemeris Date, from the file's block 15.
+  ///
+  /// Given:
+  ///   jd   Julian Ephemeris Date (TDB)
+  /// Returns:
+  ///   TT - TDB in seconds.
+  /// Notes:
+  ///   1. Throws celkit::Error "... no TT-TDB (block 15) on the file" for a file without the
+  ///      block, and for dates as state does.
+  [[nodiscard]] double tt_minus_tdb(double jd) const;
+
+  /// Angular velocity of the lunar mantle at a Julian Ephemeris Date, from the file's block 14.
+  ///
+  /// Given:
+  ///   jd   Julian Ephemeris Date
+  /// Returns:
+  ///   the three components as stored (radians/day) and their rates (per day).
+  /// Notes:
+  ///   1. Throws celkit::Error "... no lunar mantle angular velocity (block 14) on the file"
+  ///      for a file without the block, and for dates as state does.
+  [[nodiscard]] std::array<double, 6> lunar_mantle(double jd) const;
 
   /// First date of the file's span (Julian Ephemeris Date).
   [[nodiscard]] double start() const;

@@ -128,6 +128,39 @@ Raises
 EphemerisError
     A file without nutations; a date outside the file.
 )doc")
+      .def(
+          "tt_minus_tdb",
+          [](const EphemerisHandle& self, const py::object& jd) {
+            const auto file = self.hold();
+            const Doubles dates = as_doubles(jd, "jd");
+            Doubles out = new_doubles_like(dates);
+            const double* t = dates.data();
+            double* o = out.mutable_data();
+            const py::ssize_t n = dates.size();
+            {
+              py::gil_scoped_release unlocked;
+              for (py::ssize_t k = 0; k < n; ++k) o[k] = file->tt_minus_tdb(t[k]);
+            }
+            if (out.ndim() == 0) return py::object(py::float_(o[0]));
+            return py::object(std::move(out));
+          },
+          "jd"_a, R"doc(TT - TDB from the file's TT - TDB block.
+
+Parameters
+----------
+jd : float or array_like of any shape
+    Julian Ephemeris Dates (TDB).
+
+Returns
+-------
+float, or ndarray of float64 of the shape of ``jd``
+    TT - TDB in seconds.
+
+Raises
+------
+EphemerisError
+    A file without the block; a date outside the file.
+)doc")
       .def_property_readonly(
           "constants",
           [](const EphemerisHandle& self) {
