@@ -13,6 +13,8 @@
 #include <string>
 
 #include "body_pair.h"
+#include "kernel/bodies.h"
+#include "kernel/kernel_set.h"
 #include "celkit/ephemeris_file.h"
 #include "ephem_layout.h"
 #include "reader.h"
@@ -49,8 +51,10 @@ struct Ephemeris::File {
   Mapping map;
   std::size_t record_bytes = 0;
   double aufac = 0.0;  // kilometres to AU, 1 / au, as the C reader forms it
+  std::unique_ptr<const kernel::KernelSet> kernels;  // set for kernels, instead of all above
 
   explicit File(const std::filesystem::path& file);
+  explicit File(const std::vector<std::filesystem::path>& files);
 
   [[noreturn]] void fail(const std::string& text) const {
     throw Error("ephemeris file " + path.string() + ": " + text);
@@ -124,6 +128,7 @@ Ephemeris::File::File(const std::filesystem::path& file) : path(file) {
 
 // Block 14 or 15 (components and rates per day) at a date, or the error for a file without it.
 void Ephemeris::File::extra_block(int block, double jd, const char* what, double* out) const {
+  if (kernels) fail(std::string("no ") + what + " in a kernel");
   const auto& [start, ncoef, nsub] = extra[block - layout::kBlocks - 1];
   if (ncoef <= 0) fail(std::string("no ") + what + " (block " + std::to_string(block) + ") on the file");
   const double date[2] = {jd, 0.0};
@@ -132,7 +137,20 @@ void Ephemeris::File::extra_block(int block, double jd, const char* what, double
   detail::interpolate_fresh(record + (start - 1), t, ncoef, layout::components(block), nsub, 2, out);
 }
 
-Ephemeris::Ephemeris(const std::filesystem::path& file) : file_(std::make_unique<const File>(file)) {}
+Ephemeris::File::File(const std::vector<std::filesystem::path>& files) : path(files.empty() ? "" : files.front()) {
+  try {
+    kernels = std::make_unique<const kernel::KernelSet>(files);
+  } catch (const kernel::Fault& fault) {
+    throw Error(fault.text);
+  }
+}
+
+Ephemeris::Ephemeris(const std::filesystem::path& file)
+    : file_(kernel::kind_of(file) == kernel::Kind::kit_file
+                ? std::make_unique<const File>(file)
+                : std::make_unique<const File>(std::vector<std::filesystem::path>{file})) {}
+Ephemeris::Ephemeris(const std::vector<std::filesystem::path>& files)
+    : file_(std::make_unique<const File>(files)) {}
 Ephemeris::~Ephemeris() = default;
 Ephemeris::Ephemeris(Ephemeris&&) noexcept = default;
 Ephemeris& Ephemeris::operator=(Ephemeris&&) noexcept = default;
@@ -150,6 +168,7 @@ std::array<double, 6> Ephemeris::state(double jd1, double jd2, Body target, Body
     if (code < 1 || code > detail::kEarthMoon)
       file_->fail(std::string(role) + " code " + std::to_string(code) + " is not one of 1 to 13");
   }
+  if (file_->kernels) return kernel_state(jd1, jd2, kernel::kernel_code(t_code), kernel::kernel_code(c_code));
   const double date[2] = {jd1, jd2};
   const auto& header = file_->header;
   const auto located = file_->record(date);
@@ -165,7 +184,25 @@ std::array<double, 6> Ephemeris::state(double jd1, double jd2, Body target, Body
   return result;
 }
 
+std::array<double, 6> Ephemeris::kernel_state(double jd1, double jd2, std::int32_t target,
+                                              std::int32_t centre) const {
+  if (!file_->kernels) file_->fail("kernel body codes are read from kernels only");
+  try {
+    return file_->kernels->state(jd1, jd2, target, centre);
+  } catch (const kernel::Fault& fault) {
+    throw Error(fault.text);
+  }
+}
+
+const std::string& Ephemeris::constants_source() const {
+  static const std::string kOwn = "constants of the ephemeris file";
+  return file_->kernels ? file_->kernels->constants_source() : kOwn;
+}
+
+bool Ephemeris::is_kernel() const { return file_->kernels != nullptr; }
+
 std::array<double, 4> Ephemeris::nutations(double jd) const {
+  if (file_->kernels) file_->fail("no nutations in a kernel");
   const auto& header = file_->header;
   if (header.ipt[11][1] <= 0) file_->fail("*****  NO NUTATIONS ON THE EPHEMERIS FILE  *****");
   const double date[2] = {jd, 0.0};
@@ -182,6 +219,7 @@ std::array<double, 4> Ephemeris::nutations(double jd) const {
 }
 
 std::optional<double> Ephemeris::constant(std::string_view name) const {
+  if (file_->kernels) return kernel::find(file_->kernels->constants(), name);
   if (name.size() > layout::kNameLength) return std::nullopt;
   std::array<char, layout::kNameLength> wanted;
   wanted.fill(' ');
@@ -193,6 +231,7 @@ std::optional<double> Ephemeris::constant(std::string_view name) const {
 }
 
 std::vector<std::pair<std::string, double>> Ephemeris::constants() const {
+  if (file_->kernels) return file_->kernels->constants();
   std::vector<std::pair<std::string, double>> all;
   for (std::size_t k = 0; k < file_->names.size(); ++k) {
     const auto& name = file_->names[k];
@@ -215,9 +254,9 @@ std::array<double, 6> Ephemeris::lunar_mantle(double jd) const {
   return value;
 }
 
-double Ephemeris::start() const { return file_->header.ss[0]; }
-double Ephemeris::end() const { return file_->header.ss[1]; }
-double Ephemeris::days_per_record() const { return file_->header.ss[2]; }
+double Ephemeris::start() const { return file_->kernels ? file_->kernels->table().start() : file_->header.ss[0]; }
+double Ephemeris::end() const { return file_->kernels ? file_->kernels->table().end() : file_->header.ss[1]; }
+double Ephemeris::days_per_record() const { return file_->kernels ? 0.0 : file_->header.ss[2]; }
 const std::filesystem::path& Ephemeris::path() const { return file_->path; }
 
 }  // namespace celkit

@@ -51,7 +51,10 @@ enum class Body : std::int32_t {
   earth_moon_barycentre
 };
 
-/// An ephemeris file in the reader's layout, opened by path and mapped read-only.
+/// An ephemeris opened by path and mapped read-only: a file in the reader's layout (either
+/// header layout), or kernels of the DAF/SPK container (segments of types 2 and 3 on the ICRF
+/// axes, frame 1; either byte order) with an optional text constants file. What a file is comes
+/// from its content, not its name.
 ///
 /// Movable, not copyable. Every const member may be called from any number of threads at once
 /// and gives what serial calls give: the object changes nothing after it is made. A moved-from
@@ -71,7 +74,30 @@ class CELKIT_API Ephemeris {
   ///   2. Data records are not checked here: a date whose record the file does not hold in
   ///      full throws when it is asked for, as the C reader stops then.
   ///   3. The file must not be shortened while it is open (it is mapped, not copied).
+  ///   4. A kernel (a file that begins "DAF/SPK ") or a text constants file is opened as
+  ///      Ephemeris({file}) opens it.
   explicit Ephemeris(const std::filesystem::path& file);
+
+  /// Opens kernels together, with text constants files among them.
+  ///
+  /// Given:
+  ///   files   DAF/SPK kernels and text constants files (`NAME = value` lines, between
+  ///           "\begindata" and "\begintext" where those are present), in any order; at least
+  ///           one kernel
+  /// Notes:
+  ///   1. Where segments of two kernels cover the same body and date, the later kernel's
+  ///      serves (within one kernel, the later segment's).
+  ///   2. Constants: GM1, GM2, GMB, GM4 to GM9, GMS (AU^3/day^2), EMRAT and AU (km) formed from
+  ///      BODYn_GM (km^3/s^2) and AU of the text files, or, where no text file is given, from a
+  ///      built-in table of the GMs published with the current public planetary ephemerides
+  ///      (AU then 149597870.7 km); constants_source() says which. The text files' own
+  ///      constants follow under their own names.
+  ///   3. Throws celkit::Error naming the file and the fault for a file that is neither a kernel
+  ///      nor a text constants file, a truncated kernel, summaries or segments outside the file,
+  ///      a summary chain that loops, a segment of another frame than 1 or of another type than
+  ///      2 and 3 (naming frame or type and body), a record length that is not positive, more
+  ///      than 64 coefficients per component, records that do not fill their segment.
+  explicit Ephemeris(const std::vector<std::filesystem::path>& files);
   ~Ephemeris();
   Ephemeris(Ephemeris&&) noexcept;
   Ephemeris& operator=(Ephemeris&&) noexcept;
@@ -103,6 +129,34 @@ class CELKIT_API Ephemeris {
   /// Notes:
   ///   1. Unlike dpleph, a first part of 0.0 is an ordinary date: there is no header to load.
   [[nodiscard]] std::array<double, 6> state(double jd1, double jd2, Body target, Body centre) const;
+
+  /// For kernels: the state of kernel body `target` relative to kernel body `centre`, by the
+  /// kernels' own integer codes (0 the Solar-System barycentre, 1 to 9 planetary barycentres,
+  /// 10 the Sun, 399 the Earth, 301 the Moon, 2000001 a small body, ...).
+  ///
+  /// Given:
+  ///   jd1, jd2          the TDB Julian date jd1 + jd2
+  ///   target, centre    kernel body codes
+  /// Returns:
+  ///   x, y, z (AU) and vx, vy, vz (AU/day) on the ICRF axes.
+  /// Notes:
+  ///   1. Segments are chained from each body through its centres until they meet: the Earth
+  ///      from the Sun is (Earth - Earth-Moon barycentre) + (Earth-Moon barycentre - Solar-System
+  ///      barycentre) - (Sun - Solar-System barycentre).
+  ///   2. state() on a kernel is kernel_state() with the kit's bodies as kernel codes: Mercury 1,
+  ///      Venus 2, Earth 399, Mars to Pluto 4 to 9 (system barycentres), Moon 301, Sun 10,
+  ///      Solar-System barycentre 0, Earth-Moon barycentre 3.
+  ///   3. Throws celkit::Error for a file of the kit's layout, a body in no loaded kernel, a
+  ///      date that no segment of a body on the way covers, centres that form a loop, and
+  ///      bodies whose chains never meet.
+  [[nodiscard]] std::array<double, 6> kernel_state(double jd1, double jd2, std::int32_t target,
+                                                   std::int32_t centre) const;
+
+  /// Whether the object reads kernels (rather than a file of the kit's layout).
+  [[nodiscard]] bool is_kernel() const;
+  /// Where the constants come from: "constants of the ephemeris file", "constants from <files>"
+  /// or "built-in constants of the current public planetary ephemerides".
+  [[nodiscard]] const std::string& constants_source() const;
 
   /// Nutations in longitude and obliquity and their rates at a Julian Ephemeris Date.
   ///
@@ -154,7 +208,7 @@ class CELKIT_API Ephemeris {
   [[nodiscard]] double start() const;
   /// Last date of the file's span (Julian Ephemeris Date).
   [[nodiscard]] double end() const;
-  /// Days covered by one data record.
+  /// Days covered by one data record (0 for kernels, whose records vary).
   [[nodiscard]] double days_per_record() const;
   /// The path the object was opened with.
   [[nodiscard]] const std::filesystem::path& path() const;
