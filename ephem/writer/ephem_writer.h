@@ -74,6 +74,14 @@ std::int64_t record_doubles(const Blocks& blocks);
 /// The blocks laid one after another in block order, the first at index `first`; shape[b - 1]
 /// is {coefficients, sub-intervals} of block b. Absent blocks (coefficients 0) get start 0.
 Blocks packed(const std::array<std::array<std::int32_t, 2>, 15>& shape, std::int32_t first = 3);
+/// The same for a table of the first N blocks (the rest absent), such as the 13 of the first layout.
+template <std::size_t N>
+  requires(N < 15)
+Blocks packed(const std::array<std::array<std::int32_t, 2>, N>& shape, std::int32_t first = 3) {
+  std::array<std::array<std::int32_t, 2>, 15> all{};
+  for (std::size_t b = 0; b < N; ++b) all[b] = shape[b];
+  return packed(all, first);
+}
 
 /// Data records needed for first to last: the span in records, rounded up (at least 1).
 std::int64_t data_records(const Header& header);
