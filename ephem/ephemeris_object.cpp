@@ -145,6 +145,8 @@ Ephemeris::File::File(const std::vector<std::filesystem::path>& files) : path(fi
   }
 }
 
+bool is_kernel_file(const std::filesystem::path& file) { return kernel::kind_of(file) != kernel::Kind::kit_file; }
+
 Ephemeris::Ephemeris(const std::filesystem::path& file)
     : file_(kernel::kind_of(file) == kernel::Kind::kit_file
                 ? std::make_unique<const File>(file)

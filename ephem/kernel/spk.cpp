@@ -155,13 +155,13 @@ std::vector<Segment> read_segments(std::span<const unsigned char> bytes, int fil
   return segments;
 }
 
-void evaluate(const Segment& s, double seconds, double* out) {
-  double index = std::floor((seconds - s.init) / s.intlen);
+void evaluate(const Segment& s, const Seconds& seconds, double* out) {
+  double index = std::floor(((seconds.whole - s.init) + seconds.part) / s.intlen);
   index = std::clamp(index, 0.0, static_cast<double>(s.records - 1));
   const unsigned char* record = s.data + 8 * static_cast<std::int64_t>(index) * s.rsize;
   const double mid = load<double>(record, s.swapped);
   const double radius = load<double>(record + 8, s.swapped);
-  const double x = (seconds - mid) / radius;
+  const double x = ((seconds.whole - mid) + seconds.part) / radius;
   std::array<double, kMaxCoefficients> t, dt;
   chebyshev(x, s.ncoef, t.data(), dt.data());
   const unsigned char* coef = record + 16;
@@ -203,7 +203,8 @@ bool SegmentTable::knows(std::int32_t code) const {
                      [code](const Segment& s) { return s.target == code || s.centre == code; });
 }
 
-const Segment* SegmentTable::find(std::int32_t code, double seconds, double jd) const {
+const Segment* SegmentTable::find(std::int32_t code, const Seconds& date, double jd) const {
+  const double seconds = date.whole + date.part;
   const auto lower = std::partition_point(segments_.begin(), segments_.end(),
                                           [code](const Segment& s) { return s.target < code; });
   auto upper = lower;
@@ -220,8 +221,11 @@ std::array<double, 6> SegmentTable::state(double jd1, double jd2, std::int32_t t
   std::array<double, 6> result{};
   if (target == centre) return result;
   const double jd = jd1 + jd2;
-  const double seconds = ((jd1 - kJ2000) + jd2) * kDay;
-  if (!std::isfinite(seconds)) fault("no segment covers JD %.6f", jd);
+  // Whole days from J2000 in seconds, exact, and the rest: a date's seconds in one double
+  // would round to a ten-millionth of a second.
+  const double whole1 = std::floor(jd1), whole2 = std::floor(jd2);
+  const Seconds seconds{((whole1 - kJ2000) + whole2) * kDay, ((jd1 - whole1) + (jd2 - whole2)) * kDay};
+  if (!std::isfinite(seconds.whole + seconds.part)) fault("no segment covers JD %.6f", jd);
   for (const std::int32_t code : {target, centre})
     if (!knows(code)) fault("body %d is in no loaded kernel", code);
 

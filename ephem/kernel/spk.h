@@ -61,9 +61,15 @@ bool is_kernel(std::span<const unsigned char> bytes);
 /// `name` is the file's name in the messages.
 std::vector<Segment> read_segments(std::span<const unsigned char> bytes, int file, const std::string& name);
 
-/// Position (km) and velocity (km/s) of a segment's target from its centre at `seconds`
-/// (TDB from JD 2451545.0), which the segment covers.
-void evaluate(const Segment& segment, double seconds, double* out);
+/// A date as TDB seconds from JD 2451545.0 in two parts: whole days (exact) and the rest.
+struct Seconds {
+  double whole;
+  double part;
+};
+
+/// Position (km) and velocity (km/s) of a segment's target from its centre at `seconds`,
+/// which the segment covers.
+void evaluate(const Segment& segment, const Seconds& seconds, double* out);
 
 /// The segments of several kernels, ordered for look-up; the later loaded wins where two cover
 /// the same body and date.
@@ -88,7 +94,7 @@ class SegmentTable {
  private:
   // The segment that serves `code` at `seconds`, or null where none names it as target; a
   // body that has segments none of which covers the date throws.
-  const Segment* find(std::int32_t code, double seconds, double jd) const;
+  const Segment* find(std::int32_t code, const Seconds& seconds, double jd) const;
 
   std::vector<Segment> segments_;  // by target, then load order
   std::vector<std::string> names_;

@@ -51,6 +51,10 @@ enum class Body : std::int32_t {
   earth_moon_barycentre
 };
 
+/// Whether `file` opens as kernels (it begins as a DAF/SPK kernel or a text constants file)
+/// rather than in the kit's own layout; a file that cannot be read counts as the kit's.
+CELKIT_API bool is_kernel_file(const std::filesystem::path& file);
+
 /// An ephemeris opened by path and mapped read-only: a file in the reader's layout (either
 /// header layout), or kernels of the DAF/SPK container (segments of types 2 and 3 on the ICRF
 /// axes, frame 1; either byte order) with an optional text constants file. What a file is comes

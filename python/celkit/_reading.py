@@ -105,6 +105,8 @@ def read_initial_conditions(file, earth_moon_barycentre: bool = True) -> Initial
             text = opened.read()
     if isinstance(text, bytes):
         text = text.decode("ascii", errors="replace")
+    if text.startswith("# constants:"):  # where icbuild took the GMs of kernels from
+        text = text.partition("\n")[2]
     k_gauss, gm, states, small = _read_quickly(text) or _read_carefully(text)
 
     names = list(_LARGE_BODIES)

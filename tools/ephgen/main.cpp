@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "generator.h"
+#include "kernel_writer.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ constexpr double kEarthLast = 2488070.0;
 constexpr double kPlutoFirst = 2378496.5;  // 1800-01-01 0h
 constexpr double kPlutoLast = 2470172.5;   // 2051-01-01 0h
 
-constexpr char kUsage[] = "usage: ephgen [--start JD] [--end JD] [--output FILE] [--theories]\n";
+constexpr char kUsage[] =
+    "usage: ephgen [--start JD] [--end JD] [--output FILE] [--theories] [--bsp [--segment-type 2|3]]\n";
 
 constexpr char kHelp[] =
     "Writes a binary planetary ephemeris for celkit's reader and icbuild: Chebyshev\n"
@@ -49,6 +51,10 @@ constexpr char kHelp[] =
     "  --end JD       last Julian date to cover; default 2469807.5 (2050-01-01)\n"
     "  --output FILE  file to write; default QOREPH in the current directory\n"
     "  --theories     the Sun and the planets straight from the theories, not integrated\n"
+    "  --bsp          write the same polynomials as a DAF/SPK kernel (.bsp) on the ICRF axes:\n"
+    "                 bodies 1 to 10 and 3 from 0, 399 and 301 from 3\n"
+    "  --segment-type N  (implies --bsp) kernel segments of type 2 (position; the default) or 3\n"
+    "                 (position and velocity)\n"
     "  --help         show this help and exit\n"
     "\n"
     "The file begins at 0h on or before the start date and runs in whole records to the end\n"
@@ -75,6 +81,7 @@ struct Options {
   double end = kDefaultEnd;
   std::string output = "QOREPH";
   eg::Source source = eg::Source::integration;
+  int kernel_type = 0;  // 0: the kit's layout; 2 or 3: a kernel of those segments
 };
 
 Options parse(int argc, char** argv) {
@@ -90,6 +97,10 @@ Options parse(int argc, char** argv) {
       o.source = eg::Source::theories;
       continue;
     }
+    if (arg == "--bsp") {
+      if (o.kernel_type == 0) o.kernel_type = 2;
+      continue;
+    }
     // --name VALUE or --name=VALUE
     std::string_view name = arg;
     const char* value = nullptr;
@@ -97,7 +108,7 @@ Options parse(int argc, char** argv) {
       name = arg.substr(0, eq);
       value = argv[i] + eq + 1;
     }
-    if (name != "--start" && name != "--end" && name != "--output")
+    if (name != "--start" && name != "--end" && name != "--output" && name != "--segment-type")
       bad_arguments("unknown argument '" + std::string(arg) + "'");
     if (value == nullptr) {
       if (i + 1 >= argc) bad_arguments(std::string(name) + " wants a value");
@@ -107,6 +118,10 @@ Options parse(int argc, char** argv) {
       o.start = julian_date(name, value);
     } else if (name == "--end") {
       o.end = julian_date(name, value);
+    } else if (name == "--segment-type") {
+      const std::string_view type = value;
+      if (type != "2" && type != "3") bad_arguments("--segment-type wants 2 or 3, not '" + std::string(type) + "'");
+      o.kernel_type = type[0] - '0';
     } else {
       if (*value == '\0') bad_arguments("--output wants a file name");
       o.output = value;
@@ -151,6 +166,19 @@ int main(int argc, char** argv) {
   try {
     if (terminal) eg::generate(span, o.source, partial, {show_fit, show_progress});
     else eg::generate(span, o.source, partial);
+    if (o.kernel_type != 0) {
+      // The same polynomials as kernel segments, through the file just written.
+      const std::string kit_file = partial + ".kit";
+      if (std::rename(partial.c_str(), kit_file.c_str()) != 0)
+        throw std::runtime_error("cannot rename " + partial + ": " + std::strerror(errno));
+      try {
+        celkit::ephem_writer::kernel_from_kit_file(kit_file, partial, o.kernel_type);
+      } catch (...) {
+        std::remove(kit_file.c_str());
+        throw;
+      }
+      std::remove(kit_file.c_str());
+    }
     if (std::rename(partial.c_str(), o.output.c_str()) != 0)
       throw std::runtime_error("cannot rename " + partial + " to " + o.output + ": " + std::strerror(errno));
   } catch (const std::exception& e) {

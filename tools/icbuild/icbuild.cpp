@@ -23,6 +23,7 @@
 #include "celkit/ephemeris_file.h"
 #include "celkit/initial_conditions.h"
 #include "celkit/textio.h"
+#include "ephemeris_option.h"
 
 /// Gravitational parameters by body code: entry k - 1 for code k. Entries 1 to 12 hold the
 /// header constants GM1 to GM10, GMS and EMRAT (11 the Sun's, 12 the Earth-Moon mass ratio),
@@ -51,7 +52,18 @@ template <class Query>
   std::exit(1);
 }
 
-int run() {
+/// Ends the run with one line naming the fault: for files the C reader does not read (kernels,
+/// or a file named by --ephemeris), which has no line of its own for them.
+[[noreturn]] void stop_with(const celkit::Error& fault) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "icbuild: %s\n", fault.what());
+  std::exit(1);
+}
+
+int run(const std::vector<std::filesystem::path>& files) {
+  // Without --ephemeris: QOREPH in the current folder, whose faults the C reader words as
+  // before, unless it is a kernel.
+  const bool as_before = files.empty();
   text::Reader in;
   const double epoch = in.read_double();
   const std::int32_t centre = in.read_int();
@@ -61,8 +73,15 @@ int run() {
 
   std::optional<celkit::Ephemeris> ephemeris;
   try {
-    ephemeris.emplace("QOREPH");
+    if (as_before) {
+      ephemeris.emplace("QOREPH");
+    } else if (files.size() == 1) {
+      ephemeris.emplace(files.front());
+    } else {
+      ephemeris.emplace(files);
+    }
   } catch (const celkit::Error& fault) {
+    if (!as_before || celkit::is_kernel_file("QOREPH")) stop_with(fault);
     stop_as_the_reader(fault, [] {
       const char name[6] = {'G', 'M', 'S', ' ', ' ', ' '};
       double value;
@@ -73,11 +92,14 @@ int run() {
   celkit::InitialConditionsBuilder bodies(*ephemeris, epoch, static_cast<celkit::Body>(centre), embflag);
   std::copy(bodies.masses().begin(), bodies.masses().end(), masses);
   celkit::InitialConditionsWriter out(outfmt, stdout);
+  // Kernels carry no constants: a first line says where the GMs came from.
+  if (ephemeris->is_kernel()) std::printf("# constants: %s\n", ephemeris->constants_source().c_str());
   out.head(bodies.result());
   for (std::size_t row = 0; row < bodies.result().large_bodies; ++row) {
     try {
       bodies.add_large_body();
     } catch (const celkit::Error& fault) {
+      if (!as_before || ephemeris->is_kernel()) stop_with(fault);
       stop_as_the_reader(fault, [&] {
         const auto target = static_cast<std::int32_t>(bodies.large_body(row));
         std::array<double, 6> unused;
@@ -99,4 +121,11 @@ int run() {
 
 }  // namespace icbuild
 
-int main() { return icbuild::run(); }
+int main(int argc, char** argv) {
+  const auto option = icbuild::ephemeris_option(argc, argv);
+  if (option.fault) {
+    std::fprintf(stderr, "icbuild: %s\n", option.fault->c_str());
+    return 1;
+  }
+  return icbuild::run(option.files);
+}
