@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -71,6 +73,36 @@ Queries on a closed file raise ``ValueError``. Any number of threads may query o
              return EphemerisHandle{std::make_shared<const celkit::Ephemeris>(path)};
            }),
            "path"_a)
+      .def(py::init([](const std::vector<std::filesystem::path>& paths) {
+             return EphemerisHandle{std::make_shared<const celkit::Ephemeris>(paths)};
+           }),
+           "paths"_a, "Kernels and text constants files opened together (the later kernel wins).")
+      .def(
+          "kernel_state",
+          [](const EphemerisHandle& self, const py::object& jd, std::int32_t target, std::int32_t centre) {
+            const auto file = self.hold();
+            return over_dates<6>(jd, [&](double date) { return file->kernel_state(date, 0.0, target, centre); });
+          },
+          "jd"_a, "target"_a, "centre"_a, R"doc(For kernels: a body relative to another by the kernels' codes.
+
+Parameters
+----------
+jd : float or array_like of any shape
+    TDB Julian dates.
+target, centre : int
+    Kernel body codes: 0 the Solar-System barycentre, 1 to 9 planetary barycentres, 10 the
+    Sun, 399 the Earth, 301 the Moon, 2000001 a small body, ...
+
+Returns
+-------
+ndarray of float64, shape ``numpy.shape(jd) + (6,)``
+    x, y, z (AU) and vx, vy, vz (AU/day) on the ICRF axes.
+
+Raises
+------
+EphemerisError
+    A file of the kit's layout; a body no loaded segment reaches; a date no segment covers.
+)doc")
       .def(
           "state",
           [](const EphemerisHandle& self, const py::object& jd, const py::object& target, const py::object& centre) {
