@@ -96,7 +96,9 @@ KernelSet::KernelSet(const std::vector<std::filesystem::path>& files) {
     source_ = "constants from " + given_from;
   }
   constants_ = kit_constants(source);
-  km_per_au_ = find(constants_, "AU").value_or(0.0);
+  const double km_per_au = find(constants_, "AU").value_or(0.0);
+  au_per_km_ = 1.0 / km_per_au;
+  au_day_per_km_s_ = kDay / km_per_au;
   constants_.insert(constants_.end(), source.begin(), source.end());
 }
 
@@ -104,8 +106,8 @@ KernelSet::~KernelSet() = default;
 
 std::array<double, 6> KernelSet::state(double jd1, double jd2, std::int32_t target, std::int32_t centre) const {
   auto s = table_.state(jd1, jd2, target, centre);
-  for (int c = 0; c < 3; ++c) s[c] /= km_per_au_;
-  for (int c = 3; c < 6; ++c) s[c] = s[c] * kDay / km_per_au_;
+  for (int c = 0; c < 3; ++c) s[c] *= au_per_km_;
+  for (int c = 3; c < 6; ++c) s[c] *= au_day_per_km_s_;
   return s;
 }
 

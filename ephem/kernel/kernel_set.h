@@ -48,7 +48,8 @@ class KernelSet {
   SegmentTable table_;
   Constants constants_;
   std::string source_;
-  double km_per_au_ = 0.0;
+  double au_per_km_ = 0.0;        // 1 / AU
+  double au_day_per_km_s_ = 0.0;  // 86400 / AU
 };
 
 }  // namespace celkit::kernel

@@ -155,6 +155,37 @@ std::vector<Segment> read_segments(std::span<const unsigned char> bytes, int fil
   return segments;
 }
 
+namespace {
+
+// The series of a record at x; the byte order a template argument, so that the usual case
+// reads the mapping directly.
+template <bool Swapped>
+void sum_series(const Segment& s, const unsigned char* coef, double x, double per_radius, double* out) {
+  std::array<double, kMaxCoefficients> t, dt;
+  chebyshev(x, s.ncoef, t.data(), dt.data());
+  for (int c = 0; c < 3; ++c) {
+    const unsigned char* a = coef + 8 * c * s.ncoef;
+    double value = 0.0, rate = 0.0;
+    for (std::int32_t j = s.ncoef - 1; j >= 0; --j) {
+      const double aj = load<double>(a + 8 * j, Swapped);
+      value += aj * t[j];
+      rate += aj * dt[j];
+    }
+    out[c] = value;
+    out[3 + c] = rate * per_radius;
+  }
+  if (s.type == 3) {
+    for (int c = 3; c < 6; ++c) {
+      const unsigned char* a = coef + 8 * c * s.ncoef;
+      double value = 0.0;
+      for (std::int32_t j = s.ncoef - 1; j >= 0; --j) value += load<double>(a + 8 * j, Swapped) * t[j];
+      out[c] = value;
+    }
+  }
+}
+
+}  // namespace
+
 void evaluate(const Segment& s, const Seconds& seconds, double* out) {
   double index = std::floor(((seconds.whole - s.init) + seconds.part) / s.intlen);
   index = std::clamp(index, 0.0, static_cast<double>(s.records - 1));
@@ -162,25 +193,11 @@ void evaluate(const Segment& s, const Seconds& seconds, double* out) {
   const double mid = load<double>(record, s.swapped);
   const double radius = load<double>(record + 8, s.swapped);
   const double x = ((seconds.whole - mid) + seconds.part) / radius;
-  std::array<double, kMaxCoefficients> t, dt;
-  chebyshev(x, s.ncoef, t.data(), dt.data());
-  const unsigned char* coef = record + 16;
-  for (int c = 0; c < 3; ++c) {
-    double value = 0.0, rate = 0.0;
-    for (std::int32_t j = s.ncoef - 1; j >= 0; --j) {
-      const double a = load<double>(coef + 8 * (c * s.ncoef + j), s.swapped);
-      value += a * t[j];
-      rate += a * dt[j];
-    }
-    out[c] = value;
-    out[3 + c] = rate / radius;
-  }
-  if (s.type == 3) {
-    for (int c = 3; c < 6; ++c) {
-      double value = 0.0;
-      for (std::int32_t j = s.ncoef - 1; j >= 0; --j) value += load<double>(coef + 8 * (c * s.ncoef + j), s.swapped) * t[j];
-      out[c] = value;
-    }
+  const double per_radius = 1.0 / radius;  // one division for the three rates
+  if (s.swapped) {
+    sum_series<true>(s, record + 16, x, per_radius, out);
+  } else {
+    sum_series<false>(s, record + 16, x, per_radius, out);
   }
 }
 
@@ -226,8 +243,6 @@ std::array<double, 6> SegmentTable::state(double jd1, double jd2, std::int32_t t
   const double whole1 = std::floor(jd1), whole2 = std::floor(jd2);
   const Seconds seconds{((whole1 - kJ2000) + whole2) * kDay, ((jd1 - whole1) + (jd2 - whole2)) * kDay};
   if (!std::isfinite(seconds.whole + seconds.part)) fault("no segment covers JD %.6f", jd);
-  for (const std::int32_t code : {target, centre})
-    if (!knows(code)) fault("body %d is in no loaded kernel", code);
 
   // Each body's chain of segments up to a body that has none.
   struct Chain {
@@ -254,7 +269,11 @@ std::array<double, 6> SegmentTable::state(double jd1, double jd2, std::int32_t t
     for (int k = 0; k <= down.length; ++k)
       if (down.codes[k] == up.codes[i]) j = k;
   }
-  if (j < 0) fault("no chain of segments joins body %d to body %d at JD %.6f", target, centre, jd);
+  if (j < 0) {
+    for (const std::int32_t code : {target, centre})
+      if (!knows(code)) fault("body %d is in no loaded kernel", code);
+    fault("no chain of segments joins body %d to body %d at JD %.6f", target, centre, jd);
+  }
   --i;
   std::array<double, 6> link;
   for (int k = 0; k < i; ++k) {
