@@ -129,3 +129,8 @@ int main(int argc, char** argv) {
   }
   return icbuild::run(option.files);
 }
+
+#ifdef CELKIT_FUZZ
+// The fuzz target calls the program's main (renamed there) without arguments: QOREPH as before.
+int main() { return icbuild::run({}); }
+#endif
