@@ -55,8 +55,9 @@ void define_ephemeris(py::module_& m) {
 
 Parameters
 ----------
-path : str or os.PathLike
-    The file, for example the default one ``ephgen`` writes (``QOREPH``).
+path : str or os.PathLike, or a sequence of them
+    The file, for example the default one ``ephgen`` writes (``QOREPH``), or a DAF/SPK kernel;
+    or several kernels and text constants files opened together (the later kernel wins).
 
 Raises
 ------
@@ -69,14 +70,14 @@ Notes
 Usable in a ``with`` block, which closes the file at its end; :meth:`close` does the same.
 Queries on a closed file raise ``ValueError``. Any number of threads may query one object.
 )doc")
-      .def(py::init([](const std::filesystem::path& path) {
-             return EphemerisHandle{std::make_shared<const celkit::Ephemeris>(path)};
+      .def(py::init([](const py::object& path) {
+             // One file by name, or several (kernels and text constants files) in a sequence.
+             if (py::isinstance<py::str>(path) || py::isinstance<py::bytes>(path) || py::hasattr(path, "__fspath__"))
+               return EphemerisHandle{std::make_shared<const celkit::Ephemeris>(path.cast<std::filesystem::path>())};
+             return EphemerisHandle{
+                 std::make_shared<const celkit::Ephemeris>(path.cast<std::vector<std::filesystem::path>>())};
            }),
            "path"_a)
-      .def(py::init([](const std::vector<std::filesystem::path>& paths) {
-             return EphemerisHandle{std::make_shared<const celkit::Ephemeris>(paths)};
-           }),
-           "paths"_a, "Kernels and text constants files opened together (the later kernel wins).")
       .def(
           "kernel_state",
           [](const EphemerisHandle& self, const py::object& jd, std::int32_t target, std::int32_t centre) {
