@@ -3,6 +3,11 @@
 // and (b) across the whole file, where nearly every pleph query reads a record and the object
 // reads the mapping.
 //
+// The same bodies from the same polynomials as kernels (segments of type 2, and of type 3),
+// which the kit's file is converted into first: the Earth and the Moon from the Earth-Moon
+// barycentre, the rest from the Solar-System barycentre, so a query chains two to four
+// segments.
+//
 // The file: with CELKIT_BENCH_EPHEMERIS set, that file (for example the 100-year default file
 // that build/tools/ephgen/ephgen writes); otherwise one written first into a temporary
 // directory: 100 years in 32-day records of 955 doubles (7.6 kB), about 8.7 MB, with every
@@ -23,6 +28,7 @@
 #include "celkit/ephemeris.h"
 #include "celkit/ephemeris_file.h"
 #include "ephem_writer.h"
+#include "kernel_writer.h"
 
 namespace {
 
@@ -101,8 +107,10 @@ std::vector<double> random_dates(double first, double last) {
   return dates;
 }
 
-// The object, opened once the file is in place (main), shared by the benchmarks.
+// The object, opened once the file is in place (main), shared by the benchmarks; the kernels.
 const celkit::Ephemeris* ephemeris = nullptr;
+const celkit::Ephemeris* kernel2 = nullptr;
+const celkit::Ephemeris* kernel3 = nullptr;
 
 // Body code k's centre: the barycentre for the Sun, the Sun for every other body.
 std::int32_t centre_of(std::int32_t target) { return target == 11 ? 12 : 11; }
@@ -137,12 +145,12 @@ void run_pleph(benchmark::State& s, const std::vector<double>& dates) {
   s.SetItemsProcessed(s.iterations());
 }
 
-void run_object(benchmark::State& s, const std::vector<double>& dates) {
+void run_object(benchmark::State& s, const std::vector<double>& dates, const celkit::Ephemeris* from = ephemeris) {
   const auto target = static_cast<celkit::Body>(s.range(0));
   const auto centre = static_cast<celkit::Body>(centre_of(static_cast<std::int32_t>(s.range(0))));
   std::size_t i = 0;
   for (auto _ : s) {
-    benchmark::DoNotOptimize(ephemeris->state(dates[i], target, centre));
+    benchmark::DoNotOptimize(from->state(dates[i], target, centre));
     i = (i + 1) & (dates.size() - 1);
   }
   s.SetItemsProcessed(s.iterations());
@@ -152,6 +160,9 @@ void BM_PlephWithinRecord(benchmark::State& s) { run_pleph(s, within_record()); 
 void BM_PlephAcrossFile(benchmark::State& s) { run_pleph(s, across_file()); }
 void BM_StateWithinRecord(benchmark::State& s) { run_object(s, within_record()); }
 void BM_StateAcrossFile(benchmark::State& s) { run_object(s, across_file()); }
+void BM_KernelType2WithinRecord(benchmark::State& s) { run_object(s, within_record(), kernel2); }
+void BM_KernelType3WithinRecord(benchmark::State& s) { run_object(s, within_record(), kernel3); }
+void BM_KernelType2AcrossFile(benchmark::State& s) { run_object(s, across_file(), kernel2); }
 
 // Body codes 1 to 13: the planets (3 the Earth, which needs the Earth-Moon barycentre and the
 // Moon), the Moon, the Sun, the barycentre and the Earth-Moon barycentre.
@@ -159,6 +170,9 @@ BENCHMARK(BM_PlephWithinRecord)->DenseRange(1, 13);
 BENCHMARK(BM_StateWithinRecord)->DenseRange(1, 13);
 BENCHMARK(BM_PlephAcrossFile)->DenseRange(1, 13);
 BENCHMARK(BM_StateAcrossFile)->DenseRange(1, 13);
+BENCHMARK(BM_KernelType2WithinRecord)->DenseRange(1, 13);
+BENCHMARK(BM_KernelType3WithinRecord)->DenseRange(1, 13);
+BENCHMARK(BM_KernelType2AcrossFile)->DenseRange(1, 13);
 
 }  // namespace
 
@@ -166,6 +180,11 @@ int main(int argc, char** argv) {
   const BenchFile file;
   const celkit::Ephemeris opened("QOREPH");
   ephemeris = &opened;
+  ew::kernel_from_kit_file("QOREPH", "two.bsp", 2);
+  ew::kernel_from_kit_file("QOREPH", "three.bsp", 3);
+  const celkit::Ephemeris two("two.bsp"), three("three.bsp");
+  kernel2 = &two;
+  kernel3 = &three;
   double warm[6];
   pleph(opened.start() + 1.0, 1, 11, warm);  // opens the file and loads the header outside the timing
   benchmark::Initialize(&argc, argv);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -45,16 +46,23 @@ bool read_at(int fd, void* dst, std::size_t n, std::int64_t offset) {
   return true;
 }
 
-void read_record1(int fd, ephhdr_record& numeric, chrhdr_record& text) {
-  unsigned char rec[layout::kRecord1Bytes];
+void read_record1(int fd, ephhdr_record& numeric, chrhdr_record& text, layout::ExtraTable& extra) {
+  // Record 1 up to the furthest place the triples of blocks 14 and 15 can lie, in one read
+  // where the file is that long.
+  constexpr std::size_t kMost = layout::extension_offset(layout::kMaxFileConstants) + layout::kExtensionBytes;
+  unsigned char rec[kMost];
+  struct stat st {};
+  std::size_t want = layout::kRecord1Bytes;
+  if (::fstat(fd, &st) == 0 && st.st_size > static_cast<off_t>(want))
+    want = std::min(kMost, static_cast<std::size_t>(st.st_size));
   errno = 0;
-  if (!read_at(fd, rec, sizeof rec, 0)) {
+  if (!read_at(fd, rec, want, 0)) {
     if (errno != 0) file_fault("cannot read header record 1: %s", std::strerror(errno));
-    struct stat st {};
     const long long bytes = ::fstat(fd, &st) == 0 ? static_cast<long long>(st.st_size) : 0;
     file_fault("%s", size_fault(bytes).c_str());
   }
   parse_record1(rec, numeric, text);
+  parse_extension(rec, want, numeric.ncon, extra);
 }
 
 void file_fault(const char* format, ...) {

@@ -17,6 +17,7 @@ using celkit::ephem_detail::set_file_name;
 // fsizer2's own copy of header record 1; nothing else reads it.
 ephhdr_record own_numeric{};
 chrhdr_record own_text{};
+layout::ExtraTable own_extra{};
 
 }  // namespace
 
@@ -25,12 +26,12 @@ void fsizer2(std::int32_t& nrecl, std::int32_t& ksize, std::int32_t& nrfile, cha
   nrfile = 12;
   set_file_name(namfil);
   const int fd = celkit::ephem_detail::open_file(namfil);
-  celkit::ephem_detail::read_record1(fd, own_numeric, own_text);
+  celkit::ephem_detail::read_record1(fd, own_numeric, own_text, own_extra);
   ::close(fd);
   // Twice the doubles of a record. A table whose record does not fit 32 bits gives the
   // nearest value that does; the header check of `state` refuses it either way.
   constexpr std::int64_t kLimit = std::numeric_limits<std::int32_t>::max() / 2;
-  const std::int64_t doubles = layout::record_doubles(own_numeric.ipt);
+  const std::int64_t doubles = layout::record_doubles(own_numeric.ipt, own_extra);
   ksize = static_cast<std::int32_t>(2 * (doubles > kLimit ? kLimit : doubles < -kLimit ? -kLimit : doubles));
 }
 

@@ -26,6 +26,13 @@ void parse_record1(const unsigned char* rec, ephhdr_record& numeric, chrhdr_reco
   std::memcpy(&numeric.numde, rec + layout::kNumdeOffset, sizeof numeric.numde);
 }
 
+void parse_extension(const unsigned char* rec, std::size_t available, std::int32_t ncon, layout::ExtraTable& extra) {
+  extra = {};
+  if (ncon < 0 || ncon > layout::kMaxFileConstants) return;
+  const std::size_t at = layout::extension_offset(ncon);
+  if (at + layout::kExtensionBytes <= available) std::memcpy(extra.data(), rec + at, layout::kExtensionBytes);
+}
+
 namespace {
 
 [[gnu::format(printf, 2, 3)]] Fault& say(Fault& fault, const char* format, ...) {
@@ -53,15 +60,15 @@ std::string f12_2(double value) {
 
 }  // namespace
 
-Fault header_fault(const ephhdr_record& header, std::int64_t sized_doubles) {
+Fault header_fault(const ephhdr_record& header, const layout::ExtraTable& extra, std::int64_t sized_doubles) {
   Fault fault;
-  const std::int64_t doubles = layout::record_doubles(header.ipt);
+  const std::int64_t doubles = layout::record_doubles(header.ipt, extra);
   if (doubles < layout::kMinRecordDoubles || doubles > layout::kMaxRecordDoubles)
     return say(fault, "the block table gives records of %lld doubles; a record must hold 400 to 1500",
                static_cast<long long>(doubles));
   if (doubles != sized_doubles) return say(fault, "header record 1 changed while the file was being opened");
-  for (int b = 1; b <= layout::kBlocks; ++b) {
-    const auto& [start, ncoef, nsub] = header.ipt[b - 1];
+  for (int b = 1; b <= layout::kAllBlocks; ++b) {
+    const auto& [start, ncoef, nsub] = b <= layout::kBlocks ? header.ipt[b - 1] : extra[b - layout::kBlocks - 1];
     if (ncoef > layout::kMaxCoefficients)
       return say(fault, "block %d has %d coefficients per component; at most 18 are readable", b, ncoef);
     if (ncoef <= 0) continue;  // an absent block is never read
@@ -71,7 +78,17 @@ Fault header_fault(const ephhdr_record& header, std::int64_t sized_doubles) {
       return say(fault, "block %d (doubles %d to %lld) lies outside the record of %lld doubles", b, start,
                  static_cast<long long>(end), static_cast<long long>(doubles));
   }
-  if (header.ncon > layout::kMaxConstants) return say(fault, "%d constants; at most 400 are readable", header.ncon);
+  if (header.ncon > layout::kMaxFileConstants)
+    return say(fault, "%d constants; at most 1000 are readable", header.ncon);
+  if (header.ncon > layout::kMaxConstants) {
+    // Names beyond 400 and the two further triples in record 1, all values in record 2.
+    const auto record_bytes = static_cast<std::size_t>(doubles) * sizeof(double);
+    if (layout::extension_offset(header.ncon) + layout::kExtensionBytes > record_bytes)
+      return say(fault, "record 1 of %zu bytes cannot hold the names of %d constants", record_bytes, header.ncon);
+    if (header.ncon > doubles)
+      return say(fault, "record 2 of %lld doubles cannot hold %d constant values", static_cast<long long>(doubles),
+                 header.ncon);
+  }
   const auto& ss = header.ss;
   if (!(ss[2] > 0.0)) return say(fault, "days per record %.15g is not positive", ss[2]);
   if (!std::isfinite(ss[2])) return say(fault, "days per record %.15g is not finite", ss[2]);

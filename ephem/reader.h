@@ -12,6 +12,7 @@
 #include <string>
 
 #include "celkit/ephemeris.h"
+#include "ephem_layout.h"
 
 namespace celkit::ephem_detail {
 
@@ -54,6 +55,12 @@ void interpolate_fresh(const double* coef, const double* t, std::int32_t ncoef, 
 /// records (cvals untouched).
 void parse_record1(const unsigned char* rec, ephhdr_record& numeric, chrhdr_record& text);
 
+/// The triples of blocks 14 and 15 from the `available` bytes of record 1 at `rec`, placed after
+/// the names beyond 400 of `ncon` constants; zero (both blocks absent) where record 1 does not
+/// reach them or ncon is outside 0 to 1000.
+void parse_extension(const unsigned char* rec, std::size_t available, std::int32_t ncon,
+                     ephem_layout::ExtraTable& extra);
+
 /// A fault found in a header, as one line of text (empty: none).
 struct Fault {
   char text[160] = {};
@@ -65,9 +72,10 @@ struct Fault {
 inline constexpr double kSpanRecordsTolerance = 1e-6;
 
 /// The checks of a loaded header record 1 that keep the reader inside its buffers and away from
-/// a span it cannot divide into records. `sized_doubles` is the record length the file was
-/// opened with (what fsizer2 found), which the block table must still give.
-Fault header_fault(const ephhdr_record& header, std::int64_t sized_doubles);
+/// a span it cannot divide into records. `extra` holds the triples of blocks 14 and 15.
+/// `sized_doubles` is the record length the file was opened with (what fsizer2 found), which
+/// the block table must still give. Up to 1000 constants pass, where records 1 and 2 hold them.
+Fault header_fault(const ephhdr_record& header, const ephem_layout::ExtraTable& extra, std::int64_t sized_doubles);
 
 /// The fixed line of a date outside the file, without its line end.
 std::string out_of_range_line(double jed, const ephhdr_record& header);
@@ -122,9 +130,10 @@ int open_file(const char* namfil);
 /// Reads n bytes at a byte offset; true only when all n bytes were read.
 bool read_at(int fd, void* dst, std::size_t n, std::int64_t offset);
 
-/// Reads header record 1 into the two header records (cvals untouched); a file that
-/// cannot be read or ends inside record 1 ends the program with a line naming the file.
-void read_record1(int fd, ephhdr_record& numeric, chrhdr_record& text);
+/// Reads header record 1 into the two header records (cvals untouched) and the triples of
+/// blocks 14 and 15 (zero where the file does not reach them); a file that cannot be read or
+/// ends inside the first 2856 bytes of record 1 ends the program with a line naming the file.
+void read_record1(int fd, ephhdr_record& numeric, chrhdr_record& text, ephem_layout::ExtraTable& extra);
 
 /// Calls state with a zero date: loads the header on the first call of a run, and otherwise
 /// does nothing.

@@ -45,6 +45,7 @@ struct OpenFile {
   int fd = -1;
 };
 OpenFile file;
+layout::ExtraTable extra_blocks{};  // blocks 14 and 15, which only the record length needs here
 
 std::array<double, layout::kMaxRecordDoubles> buf{};
 std::int32_t nrl = 0;  // record in buf, 0 = none
@@ -62,7 +63,8 @@ std::int32_t nrl = 0;  // record in buf, 0 = none
 // Refuses a header that would make the reader read or write outside its buffers, or loop on
 // a span it cannot divide into records.
 void check_header() {
-  if (const auto fault = celkit::ephem_detail::header_fault(ephhdr, file.ncoeffs)) file_fault("%s", fault.text);
+  if (const auto fault = celkit::ephem_detail::header_fault(ephhdr, extra_blocks, file.ncoeffs))
+    file_fault("%s", fault.text);
 }
 
 // The first-call step: find the record length, open the file for the run, load the header.
@@ -73,8 +75,10 @@ void load_header() {
   file.ncoeffs = file.ksize / 2;
   file.irecsz = std::int64_t{file.nrecl} * file.ksize;
   file.fd = celkit::ephem_detail::open_file(file.namfil.data());
-  celkit::ephem_detail::read_record1(file.fd, ephhdr, chrhdr);
+  celkit::ephem_detail::read_record1(file.fd, ephhdr, chrhdr, extra_blocks);
   check_header();
+  // The header records hold the first 400 constants; ncon counts those held.
+  if (ephhdr.ncon > layout::kMaxConstants) ephhdr.ncon = layout::kMaxConstants;
   struct stat st {};
   if (::fstat(file.fd, &st) == 0 && st.st_size < 2 * file.irecsz)
     file_fault("%s", celkit::ephem_detail::size_fault(st.st_size, file.irecsz).c_str());
@@ -90,6 +94,7 @@ void celkit::ephem_detail::fuzz_reset() {
   if (file.fd >= 0) ::close(file.fd);
   file = OpenFile{};
   nrl = 0;
+  extra_blocks = {};
   ephhdr = ephhdr_record{};
   chrhdr = chrhdr_record{};
   stcomx = stcomx_record{};

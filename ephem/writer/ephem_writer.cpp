@@ -18,6 +18,15 @@ layout::BlockTable table_of(const Blocks& blocks) {
   return ipt;
 }
 
+layout::ExtraTable extra_of(const Blocks& blocks) {
+  layout::ExtraTable extra{};
+  for (int b = 0; b < 2; ++b) {
+    const Block& block = blocks[layout::kBlocks + b];
+    extra[b] = {block.start, block.ncoef, block.nsub};
+  }
+  return extra;
+}
+
 template <typename T>
 void put(std::vector<unsigned char>& record, std::size_t offset, const T& value) {
   std::memcpy(record.data() + offset, &value, sizeof value);
@@ -33,12 +42,14 @@ void put_text(std::vector<unsigned char>& record, std::size_t offset, const std:
 
 }  // namespace
 
-std::int64_t record_doubles(const Blocks& blocks) { return layout::record_doubles(table_of(blocks)); }
+std::int64_t record_doubles(const Blocks& blocks) {
+  return layout::record_doubles(table_of(blocks), extra_of(blocks));
+}
 
-Blocks packed(const std::array<std::array<std::int32_t, 2>, 13>& shape, std::int32_t first) {
+Blocks packed(const std::array<std::array<std::int32_t, 2>, 15>& shape, std::int32_t first) {
   Blocks blocks{};
   std::int32_t next = first;
-  for (int b = 1; b <= layout::kBlocks; ++b) {
+  for (int b = 1; b <= layout::kAllBlocks; ++b) {
     const auto [ncoef, nsub] = shape[b - 1];
     if (ncoef <= 0) continue;
     blocks[b - 1] = {next, ncoef, nsub};
@@ -59,7 +70,7 @@ Record::Record(const Blocks& blocks) : blocks_(blocks) {
 }
 
 std::span<double> Record::coefficients(int block, int sub, int comp) {
-  if (block < 1 || block > layout::kBlocks) throw std::runtime_error("no such block");
+  if (block < 1 || block > layout::kAllBlocks) throw std::runtime_error("no such block");
   const Block& b = blocks_[block - 1];
   if (b.ncoef <= 0 || sub < 1 || sub > b.nsub || comp < 1 || comp > components(block))
     throw std::runtime_error("no such coefficients in block " + std::to_string(block));
@@ -76,9 +87,16 @@ Writer::Writer(const std::string& path, const Header& header) : path_(path) {
   const std::int64_t doubles = record_doubles(header.blocks);
   if (doubles < layout::kMinRecordDoubles)
     throw std::runtime_error("records of " + std::to_string(doubles) + " doubles cannot hold the 400 constant values");
-  if (header.constants.size() > static_cast<std::size_t>(layout::kMaxConstants))
-    throw std::runtime_error("more than 400 constants");
+  const std::size_t count = header.constants.size();
+  if (count > static_cast<std::size_t>(layout::kMaxFileConstants)) throw std::runtime_error("more than 1000 constants");
+  if (count > static_cast<std::size_t>(doubles))
+    throw std::runtime_error("records of " + std::to_string(doubles) + " doubles cannot hold the constant values");
+  const auto ncon = static_cast<std::int32_t>(count);
   record_bytes_ = static_cast<std::size_t>(doubles) * sizeof(double);
+  const layout::ExtraTable extra = extra_of(header.blocks);
+  const bool extended = ncon > layout::kMaxConstants || extra != layout::ExtraTable{};
+  if (extended && layout::extension_offset(ncon) + layout::kExtensionBytes > record_bytes_)
+    throw std::runtime_error("record 1 cannot hold the names of " + std::to_string(ncon) + " constants");
 
   std::vector<unsigned char> first(record_bytes_, 0);
   for (std::size_t line = 0; line < header.titles.size(); ++line)
@@ -90,7 +108,7 @@ Writer::Writer(const std::string& path, const Header& header) : path_(path) {
   put(first, layout::kSpanOffset, header.first);
   put(first, layout::kSpanOffset + 8, header.last);
   put(first, layout::kSpanOffset + 16, header.step);
-  put(first, layout::kNconOffset, static_cast<std::int32_t>(header.constants.size()));
+  put(first, layout::kNconOffset, ncon);
   put(first, layout::kAuOffset, header.au);
   put(first, layout::kEmratOffset, header.emrat);
   for (int b = 1; b <= layout::kBlocks; ++b) {
@@ -99,6 +117,12 @@ Writer::Writer(const std::string& path, const Header& header) : path_(path) {
     put(first, layout::ipt_offset(b), triple);
   }
   put(first, layout::kNumdeOffset, header.numde);
+  if (extended) {
+    for (std::size_t k = layout::kMaxConstants; k < count; ++k)
+      put_text(first, layout::kMoreNamesOffset + layout::kNameLength * (k - layout::kMaxConstants),
+               header.constants[k].name, layout::kNameLength, "constant name");
+    put(first, layout::extension_offset(ncon), extra);
+  }
 
   std::vector<unsigned char> second(record_bytes_, 0);
   for (std::size_t k = 0; k < header.constants.size(); ++k) put(second, 8 * k, header.constants[k].value);

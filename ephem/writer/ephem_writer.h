@@ -19,8 +19,12 @@
 //   }
 //   w.close();
 //
-// Errors (a name too long, a record too short for the 400 constant values, a block outside
-// the record, a failed write) throw std::runtime_error.
+// A header of more than 400 constants, or with block 14 or 15, is written in the extended
+// layout (names beyond 400 and the triples of blocks 14 and 15 after block 13's triple);
+// otherwise record 1 past its 2856 bytes stays zero, as in the first layout.
+//
+// Errors (a name too long, a record too short for the constant values or names, a block
+// outside the record, a failed write) throw std::runtime_error.
 
 #include <array>
 #include <cstdint>
@@ -40,7 +44,7 @@ struct Block {
   std::int32_t ncoef = 0;
   std::int32_t nsub = 0;
 };
-using Blocks = std::array<Block, 13>;  // blocks[b - 1] is block b
+using Blocks = std::array<Block, 15>;  // blocks[b - 1] is block b; 14 and 15 the extended blocks
 
 struct Constant {
   std::string name;  // at most 6 characters, blank padded in the file
@@ -49,7 +53,8 @@ struct Constant {
 
 struct Header {
   std::array<std::string, 3> titles;   // at most 84 characters each
-  std::vector<Constant> constants;     // at most 400, written in this order
+  std::vector<Constant> constants;     // at most 1000, written in this order (beyond 400: the
+                                       // extended header)
   double first = 0.0;                  // first Julian date covered
   double last = 0.0;                   // last Julian date covered
   double step = 0.0;                   // days per data record
@@ -59,7 +64,8 @@ struct Header {
   Blocks blocks{};
 };
 
-/// Components of block b (1 to 13): 2 for the nutations (12), 3 for every other block.
+/// Components of block b (1 to 15): 2 for the nutations (12), 1 for TT - TDB (15), 3 for every
+/// other block.
 constexpr int components(int block) { return celkit::ephem_layout::components(block); }
 
 /// Doubles in a data record, by the reader's rule (the block with the largest start ends it).
@@ -67,7 +73,15 @@ std::int64_t record_doubles(const Blocks& blocks);
 
 /// The blocks laid one after another in block order, the first at index `first`; shape[b - 1]
 /// is {coefficients, sub-intervals} of block b. Absent blocks (coefficients 0) get start 0.
-Blocks packed(const std::array<std::array<std::int32_t, 2>, 13>& shape, std::int32_t first = 3);
+Blocks packed(const std::array<std::array<std::int32_t, 2>, 15>& shape, std::int32_t first = 3);
+/// The same for a table of the first N blocks (the rest absent), such as the 13 of the first layout.
+template <std::size_t N>
+  requires(N < 15)
+Blocks packed(const std::array<std::array<std::int32_t, 2>, N>& shape, std::int32_t first = 3) {
+  std::array<std::array<std::int32_t, 2>, 15> all{};
+  for (std::size_t b = 0; b < N; ++b) all[b] = shape[b];
+  return packed(all, first);
+}
 
 /// Data records needed for first to last: the span in records, rounded up (at least 1).
 std::int64_t data_records(const Header& header);

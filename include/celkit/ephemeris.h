@@ -32,10 +32,18 @@
 // Loading the header rejects: a record of fewer than 400 or more than 1500 doubles, a block of
 // more than 18 coefficients per component, a block with coefficients that does not lie inside
 // the record (start before 1, fewer than one sub-interval, or end beyond the record), more than
-// 400 constants, a record span ss[2] that is not positive or not finite, ss[0] not before
-// ss[1], a span ss[1] - ss[0] that is not a whole number of records (within a millionth of a
-// record, the rounding of dates and lengths that are not binary fractions), an AU that is not
-// positive or not finite, and a file shorter than its two header records. A pleph or dpleph code outside the valid ranges ends the program
+// 1000 constants or more than records 1 and 2 hold, a record span ss[2] that is not positive
+// or not finite, ss[0] not before ss[1], a span ss[1] - ss[0] that is not a whole number of
+// records (within a millionth of a record, the rounding of dates and lengths that are not
+// binary fractions), an AU that is not positive or not finite, and a file shorter than its two
+// header records.
+//
+// Extended files: a file may carry up to 1000 constants and two further blocks, 14 (the lunar
+// mantle's angular velocity) and 15 (TT - TDB), whose triples follow the names beyond 400 in
+// record 1. The record length comes from all 15 blocks. The header records below hold the
+// first 400 constants only (ncon is then 400); celkit/ephemeris_file.h hands out all of them
+// and the two blocks. A file of at most 400 constants without blocks 14 and 15 is read exactly
+// as before they existed. A pleph or dpleph code outside the valid ranges ends the program
 // the same way with a line on standard error. In the <F12.2> fields a date too wide for them is
 // twelve asterisks, an infinite date "Infinity" or "-Infinity" and a date that is not a number
 // "NaN", right-justified, as the text facility spells them.
@@ -53,7 +61,7 @@ struct ephhdr_record {
   double au;                                         ///< kilometres per astronomical unit
   double emrat;                                      ///< Earth-Moon mass ratio
   std::int32_t numde;                                ///< ephemeris number (stored, unused)
-  std::int32_t ncon;                                 ///< number of constants
+  std::int32_t ncon;                                 ///< number of constants held, at most 400
   std::array<std::array<std::int32_t, 3>, 13> ipt;   ///< per block: start, coefficients, sub-intervals
 };
 
@@ -265,6 +273,8 @@ CELKIT_EXTERN_C CELKIT_API void fsizer3(int32_t CELKIT_REF nrecl, int32_t CELKIT
 ///   count    number of constants, ncon
 /// Notes:
 ///   1. Loads the header if no query has yet; reads no data record.
+///   2. A file of more than 400 constants gives its first 400 and count 400: nothing is ever
+///      written past entry 400.
 CELKIT_EXTERN_C CELKIT_API void const_(char* names, double* values, double* span, int32_t CELKIT_REF count);
 
 /// Values of header constants chosen by name.
@@ -278,6 +288,8 @@ CELKIT_EXTERN_C CELKIT_API void const_(char* names, double* values, double* span
 /// Notes:
 ///   1. Names compare on all six characters, case-sensitive. n <= 0 writes nothing.
 ///   2. Also delivered alone as the object findvals.o, which needs const_ at link time.
+///   3. Only the first 400 constants are searched (those const_ gives): a name that a file of
+///      more constants holds only beyond entry 400 gives 0.0.
 CELKIT_EXTERN_C CELKIT_API void findvals(const char* wanted, const int32_t CELKIT_REF n, double* found);
 
 #endif

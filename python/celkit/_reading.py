@@ -48,4 +48,6 @@ def read_initial_conditions(file, earth_moon_barycentre: bool = True) -> Initial
         return conditions
     if isinstance(text, str):
         text = text.encode("utf-8", errors="replace")
+    if text.startswith(b"# constants:"):  # where icbuild took the GMs of kernels from
+        text = text.partition(b"\n")[2]
     return _read_initial_conditions(bytes(text), earth_moon_barycentre)

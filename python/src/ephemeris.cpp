@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -71,8 +73,9 @@ void define_ephemeris(py::module_& m) {
 
 Parameters
 ----------
-path : str or os.PathLike
-    The file, for example the default one ``ephgen`` writes (``QOREPH``).
+path : str or os.PathLike, or a sequence of them
+    The file, for example the default one ``ephgen`` writes (``QOREPH``), or a DAF/SPK kernel;
+    or several kernels and text constants files opened together (the later kernel wins).
 
 Raises
 ------
@@ -92,10 +95,40 @@ another over its path is safe: the object keeps reading the file it opened.
 )doc");
   only_made_by_init(ephemeris, "opening a file, celkit.Ephemeris(path)");
   ephemeris
-      .def(py::init([](const std::filesystem::path& path) {
-             return EphemerisHandle{std::make_shared<const celkit::Ephemeris>(path)};
+      .def(py::init([](const py::object& path) {
+             // One file by name, or several (kernels and text constants files) in a sequence.
+             if (py::isinstance<py::str>(path) || py::isinstance<py::bytes>(path) || py::hasattr(path, "__fspath__"))
+               return EphemerisHandle{std::make_shared<const celkit::Ephemeris>(path.cast<std::filesystem::path>())};
+             return EphemerisHandle{
+                 std::make_shared<const celkit::Ephemeris>(path.cast<std::vector<std::filesystem::path>>())};
            }),
            "path"_a)
+      .def(
+          "kernel_state",
+          [](const EphemerisHandle& self, const py::object& jd, std::int32_t target, std::int32_t centre) {
+            const auto file = self.hold();
+            return over_dates<6>(jd, [&](double date) { return file->kernel_state(date, 0.0, target, centre); });
+          },
+          "jd"_a, "target"_a, "centre"_a, R"doc(For kernels: a body relative to another by the kernels' codes.
+
+Parameters
+----------
+jd : float or array_like of any shape
+    TDB Julian dates.
+target, centre : int
+    Kernel body codes: 0 the Solar-System barycentre, 1 to 9 planetary barycentres, 10 the
+    Sun, 399 the Earth, 301 the Moon, 2000001 a small body, ...
+
+Returns
+-------
+ndarray of float64, shape ``numpy.shape(jd) + (6,)``
+    x, y, z (AU) and vx, vy, vz (AU/day) on the ICRF axes.
+
+Raises
+------
+EphemerisError
+    A file of the kit's layout; a body no loaded segment reaches; a date no segment covers.
+)doc")
       .def(
           "state",
           [](const EphemerisHandle& self, const py::object& jd, const py::object& target, const py::object& centre) {
@@ -159,6 +192,39 @@ EphemerisError
     A file without nutations; a date outside the file.
 ValueError
     A date that is not finite; a closed file.
+)doc")
+      .def(
+          "tt_minus_tdb",
+          [](const EphemerisHandle& self, const py::object& jd) {
+            const auto file = self.hold();
+            const Doubles dates = as_doubles(jd, "jd");
+            Doubles out = new_doubles_like(dates);
+            const double* t = dates.data();
+            double* o = out.mutable_data();
+            const py::ssize_t n = dates.size();
+            {
+              py::gil_scoped_release unlocked;
+              for (py::ssize_t k = 0; k < n; ++k) o[k] = file->tt_minus_tdb(t[k]);
+            }
+            if (out.ndim() == 0) return py::object(py::float_(o[0]));
+            return py::object(std::move(out));
+          },
+          "jd"_a, R"doc(TT - TDB from the file's TT - TDB block.
+
+Parameters
+----------
+jd : float or array_like of any shape
+    Julian Ephemeris Dates (TDB).
+
+Returns
+-------
+float, or ndarray of float64 of the shape of ``jd``
+    TT - TDB in seconds.
+
+Raises
+------
+EphemerisError
+    A file without the block; a date outside the file.
 )doc")
       .def_property_readonly(
           "constants",

@@ -225,3 +225,50 @@ except TypeError as error:
     assert run.returncode == 0 and run.stdout in (
         "celkit.Ephemeris objects are made by opening a file\n",
         "celkit.InitialConditions objects are made by initial_conditions\n", "TypeError\n"), run.stderr[-2000:]
+
+
+def write_extended_file(path, ncon=405):
+    """A file of the extended layout, laid out byte by byte here: ncon constants (C0, C1, ...
+    valued k + 0.5), no body blocks, and a TT - TDB block of 2 coefficients, (k + 1.5, 0.25)
+    in data record k, 2 records of 16 days from JD 2451536.5."""
+    import struct
+    doubles = 406                      # block 15 starts at double 405 and holds 2
+    record1 = bytearray(8 * doubles)
+    names = [f"C{k}".ljust(6).encode() for k in range(ncon)]
+    for k, name in enumerate(names[:400]):
+        record1[252 + 6 * k:258 + 6 * k] = name
+    struct.pack_into("<3di2d", record1, 2652, 2451536.5, 2451568.5, 16.0, ncon, 149597870.7, 81.3)
+    at = 2856
+    for name in names[400:]:
+        record1[at:at + 6] = name
+        at += 6
+    struct.pack_into("<6i", record1, at, 0, 0, 0, 405, 2, 1)   # block 14 absent, block 15
+    record2 = bytearray(8 * doubles)
+    struct.pack_into(f"<{ncon}d", record2, 0, *[k + 0.5 for k in range(ncon)])
+    data = b""
+    for k in range(2):
+        record = bytearray(8 * doubles)
+        struct.pack_into("<2d", record, 8 * 404, k + 1.5, 0.25)
+        data += bytes(record)
+    path.write_bytes(bytes(record1) + bytes(record2) + data)
+
+
+def test_an_extended_file_gives_every_constant_and_tt_minus_tdb(tmp_path):
+    write_extended_file(tmp_path / "extended")
+    with celkit.Ephemeris(tmp_path / "extended") as extended:
+        constants = extended.constants
+        assert list(constants) == [f"C{k}" for k in range(405)]
+        assert constants["C404"] == 404.5
+        # The series c0 + c1 x at x = -1, 0 and 1 of each record.
+        jd = np.array([[2451536.5, 2451544.5], [2451556.5, 2451568.5]])
+        want = np.array([[1.25, 1.5], [2.375, 2.75]])   # x = -1, 0; -0.5, 1
+        got = extended.tt_minus_tdb(jd)
+        assert got.shape == (2, 2)
+        assert np.allclose(got, want, rtol=0, atol=1e-15)
+        assert extended.tt_minus_tdb(2451544.5) == 1.5
+        assert extended.tt_minus_tdb([]).shape == (0,)
+
+
+def test_a_file_without_tt_minus_tdb_says_so(ephemeris):
+    with pytest.raises(celkit.EphemerisError, match=r": no TT-TDB \(block 15\) on the file$"):
+        ephemeris.tt_minus_tdb(SPAN[0])

@@ -76,7 +76,7 @@ void write_ephemeris(const ew::Header& header, const std::string& path, std::int
   ew::Record record(header.blocks);
   const std::int64_t count = records < 0 ? ew::data_records(header) : records;
   for (std::int64_t k = 0; k < count; ++k) {
-    for (int b = 1; b <= 13; ++b) {
+    for (int b = 1; b <= 15; ++b) {
       const auto& block = header.blocks[b - 1];
       if (block.ncoef <= 0) continue;
       for (int s = 1; s <= block.nsub; ++s)

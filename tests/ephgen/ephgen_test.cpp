@@ -360,7 +360,11 @@ TEST_F(CommandLine, HelpSaysHowToUseIt) {
     const Outcome run = ephgen({option});
     EXPECT_EQ(run.status, 0) << option;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out.rfind("usage: ephgen [--start JD] [--end JD] [--output FILE] [--theories]\n", 0), 0u) << run.out;
+    EXPECT_EQ(run.out.rfind("usage: ephgen [--start JD] [--end JD] [--output FILE] [--theories] "
+                            "[--bsp [--segment-type 2|3]]\n",
+                            0),
+              0u)
+        << run.out;
     for (const char* word : {"--start JD", "--end JD", "--output FILE", "--theories", "2433282.5", "2469807.5",
                              "QOREPH", "post-Newtonian"})
       EXPECT_NE(run.out.find(word), std::string::npos) << word;
@@ -396,6 +400,7 @@ TEST_F(CommandLine, BadArgumentsGiveOneLineAndStatusTwo) {
       {{"--start", "2000000.5", "--end", "2000100.5"}, "dates must lie within JD 2086295 to 2816795 (1000 to 3000 AD)"},
       {{"--end", "2816796"}, "dates must lie within JD 2086295 to 2816795 (1000 to 3000 AD)"},
       {{"--output", ""}, "--output wants a file name"},
+      {{"--segment-type", "4"}, "--segment-type wants 2 or 3, not '4'"},
   };
   for (const auto& c : cases) {
     const Outcome run = ephgen(c.args);

@@ -18,6 +18,7 @@
 
 #include "command_line.h"
 #include "generator.h"
+#include "kernel_writer.h"
 
 namespace {
 
@@ -33,7 +34,8 @@ constexpr double kEarthLast = 2488070.0;
 constexpr double kPlutoFirst = 2378496.5;  // 1800-01-01 0h
 constexpr double kPlutoLast = 2470172.5;   // 2051-01-01 0h
 
-constexpr char kUsage[] = "usage: ephgen [--start JD] [--end JD] [--output FILE] [--theories]\n";
+constexpr char kUsage[] =
+    "usage: ephgen [--start JD] [--end JD] [--output FILE] [--theories] [--bsp [--segment-type 2|3]]\n";
 
 constexpr char kHelp[] =
     "Writes a binary planetary ephemeris for celkit's reader and icbuild: Chebyshev\n"
@@ -51,6 +53,10 @@ constexpr char kHelp[] =
     "  --end JD       last Julian date to cover; default 2469807.5 (2050-01-01)\n"
     "  --output FILE  file to write; default QOREPH in the current directory\n"
     "  --theories     the Sun and the planets straight from the theories, not integrated\n"
+    "  --bsp          write the same polynomials as a DAF/SPK kernel (.bsp) on the ICRF axes:\n"
+    "                 bodies 1 to 10 and 3 from 0, 399 and 301 from 3\n"
+    "  --segment-type N  (implies --bsp) kernel segments of type 2 (position; the default) or 3\n"
+    "                 (position and velocity)\n"
     "  --help         show this help and exit\n"
     "  --version      show the version and exit\n"
     "\n"
@@ -77,12 +83,18 @@ struct Options {
   double end = kDefaultEnd;
   std::string output = "QOREPH";
   eg::Source source = eg::Source::integration;
+  int kernel_type = 0;  // 0: the kit's layout; 2 or 3: a kernel of those segments
 };
 
 Options parse(int argc, char** argv) {
   Options o;
-  const auto given = celkit::tool::parse_command_line(
-      kProgram, argc, argv, {{"--start", true}, {"--end", true}, {"--output", true}, {"--theories", false}});
+  const auto given = celkit::tool::parse_command_line(kProgram, argc, argv,
+                                                      {{"--start", true},
+                                                       {"--end", true},
+                                                       {"--output", true},
+                                                       {"--theories", false},
+                                                       {"--bsp", false},
+                                                       {"--segment-type", true}});
   for (const auto& [name, value] : given) {
     if (name == "--theories") {
       o.source = eg::Source::theories;
@@ -90,6 +102,11 @@ Options parse(int argc, char** argv) {
       o.start = julian_date(name, std::string(value).c_str());
     } else if (name == "--end") {
       o.end = julian_date(name, std::string(value).c_str());
+    } else if (name == "--bsp") {
+      if (o.kernel_type == 0) o.kernel_type = 2;
+    } else if (name == "--segment-type") {
+      if (value != "2" && value != "3") bad_arguments("--segment-type wants 2 or 3, not '" + std::string(value) + "'");
+      o.kernel_type = value[0] - '0';
     } else {
       if (value.empty()) bad_arguments("--output wants a file name");
       o.output = value;
@@ -179,6 +196,19 @@ int main(int argc, char** argv) {
   try {
     if (terminal) eg::generate(span, o.source, partial, {show_fit, show_progress});
     else eg::generate(span, o.source, partial);
+    if (o.kernel_type != 0) {
+      // The same polynomials as kernel segments, through the file just written.
+      const std::string kit_file = partial + ".kit";
+      if (std::rename(partial.c_str(), kit_file.c_str()) != 0)
+        throw std::runtime_error("cannot rename " + partial + ": " + std::strerror(errno));
+      try {
+        celkit::ephem_writer::kernel_from_kit_file(kit_file, partial, o.kernel_type);
+      } catch (...) {
+        std::remove(kit_file.c_str());
+        throw;
+      }
+      std::remove(kit_file.c_str());
+    }
     // Looked at again: what the path leads to may have changed during the run.
     if (target_of(o.output) != target) throw std::runtime_error(o.output + " changed while the file was written");
     if (std::rename(partial.c_str(), target.c_str()) != 0)

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,6 +55,14 @@ template <class Query>
   std::exit(1);
 }
 
+/// Ends the run with one line naming the fault: for files the C reader does not read (kernels,
+/// or a file named by --ephemeris), which has no line of its own for them.
+[[noreturn]] void stop_with(const celkit::Error& fault) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "icbuild: %s\n", fault.what());
+  std::exit(1);
+}
+
 constexpr celkit::tool::Program kProgram{
     "icbuild", "usage: icbuild [OPTION]... < INPUT > OUTPUT\n",
     "Writes the initial conditions of a Solar-System N-body integration: the Sun and\n"
@@ -73,6 +82,9 @@ constexpr celkit::tool::Program kProgram{
     "                   pairs pl_tp, pl_tp_g1, big_small (into the folder --output)\n"
     "                   instead of text; the input's format line is then not used\n"
     "  --output PATH    file or folder of --format\n"
+    "  --ephemeris PATH the ephemeris instead of QOREPH: a file of the kit's binary\n"
+    "                   layout or a .bsp kernel; repeat it for several kernels and a\n"
+    "                   text constants file read together\n"
     "  --help, --version\n"
     "\n"
     "Example:\n"
@@ -101,7 +113,10 @@ void write_layout(const celkit::InitialConditions& ic, const Layout& layout) {
   }
 }
 
-int run(const Layout& layout) {
+int run(const Layout& layout, const std::vector<std::filesystem::path>& files) {
+  // Without --ephemeris: QOREPH in the current folder, whose faults the C reader words as
+  // before, unless it is a kernel.
+  const bool as_before = files.empty();
   text::Reader in;
   const double epoch = in.read_double();
   const std::int32_t centre = in.read_int();
@@ -111,8 +126,15 @@ int run(const Layout& layout) {
 
   std::optional<celkit::Ephemeris> ephemeris;
   try {
-    ephemeris.emplace("QOREPH");
+    if (as_before) {
+      ephemeris.emplace("QOREPH");
+    } else if (files.size() == 1) {
+      ephemeris.emplace(files.front());
+    } else {
+      ephemeris.emplace(files);
+    }
   } catch (const celkit::Error& fault) {
+    if (!as_before || celkit::is_kernel_file("QOREPH")) stop_with(fault);
     stop_as_the_reader(fault, [] {
       const char name[6] = {'G', 'M', 'S', ' ', ' ', ' '};
       double value;
@@ -126,6 +148,7 @@ int run(const Layout& layout) {
     try {
       bodies.add_large_body();
     } catch (const celkit::Error& fault) {
+      if (!as_before || ephemeris->is_kernel()) stop_with(fault);
       stop_as_the_reader(fault, [&] {
         const auto target = static_cast<std::int32_t>(bodies.large_body(row));
         std::array<double, 6> unused;
@@ -153,6 +176,8 @@ int run(const Layout& layout) {
   }
 
   celkit::InitialConditionsWriter out(outfmt, stdout);
+  // Kernels carry no constants: a first line says where the GMs came from.
+  if (ephemeris->is_kernel()) std::printf("# constants: %s\n", ephemeris->constants_source().c_str());
   out.head(bodies.result());
   for (std::size_t row = 0; row < bodies.result().large_bodies; ++row) {
     add_large_body(row);
@@ -172,9 +197,15 @@ int run(const Layout& layout) {
 
 int main(int argc, char** argv) {
   icbuild::Layout layout;
-  for (const auto& [name, value] :
-       celkit::tool::parse_command_line(icbuild::kProgram, argc, argv, {{"--format", true}, {"--output", true}})) {
-    (name == "--format" ? layout.name : layout.path) = value;
+  std::vector<std::filesystem::path> files;
+  for (const auto& [name, value] : celkit::tool::parse_command_line(
+           icbuild::kProgram, argc, argv, {{"--format", true}, {"--output", true}, {"--ephemeris", true}})) {
+    if (name == "--ephemeris") {
+      if (value.empty()) celkit::tool::refuse_arguments(icbuild::kProgram, "--ephemeris wants a file name");
+      files.emplace_back(value);
+    } else {
+      (name == "--format" ? layout.name : layout.path) = value;
+    }
   }
   if (!layout.name.empty() && !celkit::is_initial_conditions_layout(layout.name))
     celkit::tool::refuse_arguments(icbuild::kProgram, "unknown layout '" + layout.name +
@@ -183,5 +214,10 @@ int main(int argc, char** argv) {
     celkit::tool::refuse_arguments(icbuild::kProgram, "--output goes with --format");
   if (layout.path.empty() && layout.name != "csv" && layout.name != "npz" && !layout.name.empty())
     celkit::tool::refuse_arguments(icbuild::kProgram, "--format " + layout.name + " writes two files: give --output FOLDER");
-  return icbuild::run(layout);
+  return icbuild::run(layout, files);
 }
+
+#ifdef CELKIT_FUZZ
+// The fuzz target calls the program's main (renamed there) without arguments: QOREPH as before.
+int main() { return icbuild::run({}, {}); }
+#endif

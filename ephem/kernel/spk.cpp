@@ -1,0 +1,290 @@
+// Kernels of the DAF/SPK container: reading the summaries, checking the segments, evaluating
+// types 2 and 3, and chaining segments from a target to a centre.
+
+#include "spk.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+namespace celkit::kernel {
+
+namespace {
+
+constexpr std::size_t kRecordBytes = 1024;
+constexpr double kJ2000 = 2451545.0;
+constexpr double kDay = 86400.0;
+
+template <class T>
+T load(const unsigned char* at, bool swapped) {
+  std::array<unsigned char, sizeof(T)> bytes;
+  std::memcpy(bytes.data(), at, sizeof(T));
+  if (swapped) std::reverse(bytes.begin(), bytes.end());
+  return std::bit_cast<T>(bytes);
+}
+
+[[noreturn, gnu::format(printf, 1, 2)]] void fault(const char* format, ...) {
+  char text[320];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  throw Fault{text};
+}
+
+// Whether a double holds a whole number in [low, high].
+bool whole_in(double value, double low, double high) {
+  return value >= low && value <= high && std::trunc(value) == value;
+}
+
+// T_j(x) and T_j'(x), j < n, by the recurrences.
+void chebyshev(double x, std::int32_t n, double* t, double* dt) {
+  t[0] = 1.0;
+  dt[0] = 0.0;
+  if (n > 1) {
+    t[1] = x;
+    dt[1] = 1.0;
+  }
+  const double twox = x + x;
+  for (std::int32_t j = 2; j < n; ++j) {
+    t[j] = twox * t[j - 1] - t[j - 2];
+    dt[j] = twox * dt[j - 1] + 2.0 * t[j - 1] - dt[j - 2];
+  }
+}
+
+}  // namespace
+
+bool is_kernel(std::span<const unsigned char> bytes) {
+  return bytes.size() >= 8 && std::memcmp(bytes.data(), "DAF/SPK ", 8) == 0;
+}
+
+std::vector<Segment> read_segments(std::span<const unsigned char> bytes, int file, const std::string& name) {
+  const char* n = name.c_str();
+  if (bytes.size() < kRecordBytes)
+    fault("kernel %s: holds only %zu bytes, shorter than its file record of 1024", n, bytes.size());
+  if (!is_kernel(bytes)) fault("kernel %s: not a DAF/SPK kernel", n);
+  const unsigned char* base = bytes.data();
+  bool swapped;
+  if (std::memcmp(base + 88, "LTL-IEEE", 8) == 0) {
+    swapped = std::endian::native != std::endian::little;
+  } else if (std::memcmp(base + 88, "BIG-IEEE", 8) == 0) {
+    swapped = std::endian::native != std::endian::big;
+  } else if (load<std::int32_t>(base + 8, false) == 2) {
+    swapped = false;  // an older file without the byte-order word: ND tells
+  } else if (load<std::int32_t>(base + 8, true) == 2) {
+    swapped = true;
+  } else {
+    fault("kernel %s: unknown byte order", n);
+  }
+  const auto nd = load<std::int32_t>(base + 8, swapped);
+  const auto ni = load<std::int32_t>(base + 12, swapped);
+  if (nd != 2 || ni != 6) fault("kernel %s: summaries of %d doubles and %d integers; an SPK kernel has 2 and 6", n, nd, ni);
+
+  const std::size_t records_in_file = bytes.size() / kRecordBytes;
+  std::vector<Segment> segments;
+  std::int64_t next = load<std::int32_t>(base + 76, swapped);
+  std::size_t visited = 0;
+  while (next != 0) {
+    if (next < 2 || static_cast<std::uint64_t>(next) > records_in_file)
+      fault("kernel %s: summary record %lld lies outside the file of %zu bytes", n, static_cast<long long>(next),
+            bytes.size());
+    if (++visited > records_in_file) fault("kernel %s: its summary records form a loop", n);
+    const unsigned char* record = base + (next - 1) * kRecordBytes;
+    const double following = load<double>(record, swapped);
+    const double count = load<double>(record + 16, swapped);
+    if (!whole_in(count, 0.0, 25.0)) fault("kernel %s: summary record %lld holds %g summaries", n,
+                                           static_cast<long long>(next), count);
+    if (!whole_in(following, 0.0, 2147483647.0))
+      fault("kernel %s: summary record %lld names %g as the next", n, static_cast<long long>(next), following);
+    for (int k = 0; k < static_cast<int>(count); ++k) {
+      const unsigned char* summary = record + 24 + 40 * k;
+      Segment s;
+      s.first = load<double>(summary, swapped);
+      s.last = load<double>(summary + 8, swapped);
+      std::array<std::int32_t, 6> ints;
+      for (int i = 0; i < 6; ++i) ints[i] = load<std::int32_t>(summary + 16 + 4 * i, swapped);
+      s.target = ints[0];
+      s.centre = ints[1];
+      const std::int32_t frame = ints[2];
+      s.type = ints[3];
+      const std::int64_t begin = ints[4];
+      const std::int64_t end = ints[5];
+      if (frame != 1)
+        fault("kernel %s: the segment of body %d is on frame %d; only frame 1 (ICRF) is read", n, s.target, frame);
+      if (s.type != 2 && s.type != 3)
+        fault("kernel %s: the segment of body %d has type %d; only types 2 and 3 are read", n, s.target, s.type);
+      if (begin < 1 || end < begin + 3 || static_cast<std::uint64_t>(end) * 8 > bytes.size())
+        fault("kernel %s: the segment of body %d (doubles %lld to %lld) lies outside the file of %zu bytes", n,
+              s.target, static_cast<long long>(begin), static_cast<long long>(end), bytes.size());
+      if (!(std::isfinite(s.first) && std::isfinite(s.last) && s.first <= s.last))
+        fault("kernel %s: the segment of body %d covers %g to %g seconds", n, s.target, s.first, s.last);
+      const unsigned char* tail = base + (end - 4) * 8;
+      s.init = load<double>(tail, swapped);
+      s.intlen = load<double>(tail + 8, swapped);
+      const double rsize = load<double>(tail + 16, swapped);
+      const double records = load<double>(tail + 24, swapped);
+      if (!(s.intlen > 0.0 && std::isfinite(s.intlen) && std::isfinite(s.init)))
+        fault("kernel %s: the segment of body %d has records of %g seconds", n, s.target, s.intlen);
+      const int components = s.type == 2 ? 3 : 6;
+      if (!whole_in(rsize, 2.0 + components, 2.0 + components * kMaxCoefficients) ||
+          std::fmod(rsize - 2.0, components) != 0.0)
+        fault("kernel %s: the segment of body %d has records of %g doubles; %d components of 1 to %d coefficients "
+              "are read", n, s.target, rsize, components, kMaxCoefficients);
+      s.rsize = static_cast<std::int32_t>(rsize);
+      s.ncoef = (s.rsize - 2) / components;
+      const double size = static_cast<double>(end - begin + 1);
+      if (!whole_in(records, 1.0, 2147483647.0) || records * rsize + 4.0 != size)
+        fault("kernel %s: the segment of body %d: %g records of %d doubles do not fill its %g doubles", n, s.target,
+              records, s.rsize, size);
+      s.records = static_cast<std::int32_t>(records);
+      s.data = base + (begin - 1) * 8;
+      s.swapped = swapped;
+      s.file = file;
+      for (std::int32_t r = 0; r < s.records; ++r) {
+        const double radius = load<double>(s.data + 8 * (std::int64_t{r} * s.rsize + 1), swapped);
+        if (!(radius > 0.0 && std::isfinite(radius)))
+          fault("kernel %s: the segment of body %d: record %d spans %g seconds", n, s.target, r + 1, radius);
+      }
+      segments.push_back(s);
+    }
+    next = static_cast<std::int64_t>(following);
+  }
+  return segments;
+}
+
+namespace {
+
+// The series of a record at x; the byte order a template argument, so that the usual case
+// reads the mapping directly.
+template <bool Swapped>
+void sum_series(const Segment& s, const unsigned char* coef, double x, double per_radius, double* out) {
+  std::array<double, kMaxCoefficients> t, dt;
+  chebyshev(x, s.ncoef, t.data(), dt.data());
+  for (int c = 0; c < 3; ++c) {
+    const unsigned char* a = coef + 8 * c * s.ncoef;
+    double value = 0.0, rate = 0.0;
+    for (std::int32_t j = s.ncoef - 1; j >= 0; --j) {
+      const double aj = load<double>(a + 8 * j, Swapped);
+      value += aj * t[j];
+      rate += aj * dt[j];
+    }
+    out[c] = value;
+    out[3 + c] = rate * per_radius;
+  }
+  if (s.type == 3) {
+    for (int c = 3; c < 6; ++c) {
+      const unsigned char* a = coef + 8 * c * s.ncoef;
+      double value = 0.0;
+      for (std::int32_t j = s.ncoef - 1; j >= 0; --j) value += load<double>(a + 8 * j, Swapped) * t[j];
+      out[c] = value;
+    }
+  }
+}
+
+}  // namespace
+
+void evaluate(const Segment& s, const Seconds& seconds, double* out) {
+  double index = std::floor(((seconds.whole - s.init) + seconds.part) / s.intlen);
+  index = std::clamp(index, 0.0, static_cast<double>(s.records - 1));
+  const unsigned char* record = s.data + 8 * static_cast<std::int64_t>(index) * s.rsize;
+  const double mid = load<double>(record, s.swapped);
+  const double radius = load<double>(record + 8, s.swapped);
+  const double x = ((seconds.whole - mid) + seconds.part) / radius;
+  const double per_radius = 1.0 / radius;  // one division for the three rates
+  if (s.swapped) {
+    sum_series<true>(s, record + 16, x, per_radius, out);
+  } else {
+    sum_series<false>(s, record + 16, x, per_radius, out);
+  }
+}
+
+SegmentTable::SegmentTable(std::vector<Segment> segments, std::vector<std::string> names)
+    : segments_(std::move(segments)), names_(std::move(names)) {
+  std::stable_sort(segments_.begin(), segments_.end(),
+                   [](const Segment& a, const Segment& b) { return a.target < b.target; });
+  if (segments_.empty()) return;
+  double first = segments_.front().first, last = segments_.front().last;
+  for (const auto& s : segments_) {
+    first = std::min(first, s.first);
+    last = std::max(last, s.last);
+  }
+  start_ = kJ2000 + first / kDay;
+  end_ = kJ2000 + last / kDay;
+}
+
+bool SegmentTable::knows(std::int32_t code) const {
+  return std::any_of(segments_.begin(), segments_.end(),
+                     [code](const Segment& s) { return s.target == code || s.centre == code; });
+}
+
+const Segment* SegmentTable::find(std::int32_t code, const Seconds& date, double jd) const {
+  const double seconds = date.whole + date.part;
+  const auto lower = std::partition_point(segments_.begin(), segments_.end(),
+                                          [code](const Segment& s) { return s.target < code; });
+  auto upper = lower;
+  while (upper != segments_.end() && upper->target == code) ++upper;
+  if (lower == upper) return nullptr;
+  for (auto s = upper; s != lower;) {
+    --s;
+    if (s->first <= seconds && seconds <= s->last) return &*s;
+  }
+  fault("no segment of body %d covers JD %.6f", code, jd);
+}
+
+std::array<double, 6> SegmentTable::state(double jd1, double jd2, std::int32_t target, std::int32_t centre) const {
+  std::array<double, 6> result{};
+  if (target == centre) return result;
+  const double jd = jd1 + jd2;
+  // Whole days from J2000 in seconds, exact, and the rest: a date's seconds in one double
+  // would round to a ten-millionth of a second.
+  const double whole1 = std::floor(jd1), whole2 = std::floor(jd2);
+  const Seconds seconds{((whole1 - kJ2000) + whole2) * kDay, ((jd1 - whole1) + (jd2 - whole2)) * kDay};
+  if (!std::isfinite(seconds.whole + seconds.part)) fault("no segment covers JD %.6f", jd);
+
+  // Each body's chain of segments up to a body that has none.
+  struct Chain {
+    std::array<std::int32_t, kMaxChain + 1> codes;
+    std::array<const Segment*, kMaxChain> links;
+    int length = 0;
+  };
+  const auto chain_of = [&](std::int32_t code) {
+    Chain chain;
+    chain.codes[0] = code;
+    while (const Segment* s = find(chain.codes[chain.length], seconds, jd)) {
+      for (int k = 0; k <= chain.length; ++k)
+        if (chain.codes[k] == s->centre || chain.length == kMaxChain)
+          fault("the centres of body %d's segments form a loop at body %d", code, s->centre);
+      chain.links[chain.length] = s;
+      chain.codes[++chain.length] = s->centre;
+    }
+    return chain;
+  };
+  const Chain up = chain_of(target);
+  const Chain down = chain_of(centre);
+  int i = 0, j = -1;
+  for (; i <= up.length && j < 0; ++i) {
+    for (int k = 0; k <= down.length; ++k)
+      if (down.codes[k] == up.codes[i]) j = k;
+  }
+  if (j < 0) {
+    for (const std::int32_t code : {target, centre})
+      if (!knows(code)) fault("body %d is in no loaded kernel", code);
+    fault("no chain of segments joins body %d to body %d at JD %.6f", target, centre, jd);
+  }
+  --i;
+  std::array<double, 6> link;
+  for (int k = 0; k < i; ++k) {
+    evaluate(*up.links[k], seconds, link.data());
+    for (int c = 0; c < 6; ++c) result[c] += link[c];
+  }
+  for (int k = 0; k < j; ++k) {
+    evaluate(*down.links[k], seconds, link.data());
+    for (int c = 0; c < 6; ++c) result[c] -= link[c];
+  }
+  return result;
+}
+
+}  // namespace celkit::kernel
