@@ -13,6 +13,7 @@
 #include "celkit/api.h"
 #include "celkit/bulk_conversions.h"
 #include "celkit/ephemeris_file.h"
+#include "celkit/initial_conditions.h"
 
 // Small bodies from orbit catalogues: readers of the one-line orbit file of the minor planets,
 // of the comet file and of a plain CSV (library celkit), and their states at any date, by
@@ -166,6 +167,10 @@ CELKIT_API void turn_axes(std::span<double> states, Axes from, Axes to, double j
 ///      ellipse's time from perihelion is first reduced to within half a period.
 ///   2. Throws celkit::Error for a gm not positive or a date that is not finite.
 [[nodiscard]] CELKIT_API std::vector<double> two_body_states(const Orbits& orbits, double jd, double gm = k2);
+/// two_body_states with a date for each orbit (dates[k] for orbit k; as many as orbits, else
+/// std::invalid_argument).
+[[nodiscard]] CELKIT_API std::vector<double> two_body_states(const Orbits& orbits, std::span<const double> dates,
+                                                             double gm = k2);
 
 /// How the orbits reach the date.
 enum class Propagation {
@@ -221,11 +226,40 @@ struct CELKIT_API StateOptions {
 ///      planets' heliocentric positions taken from the file at each stage. Gragg-Bulirsch-Stoer
 ///      steps, sized by NbodyModel::tolerance, on blocks of orbits that share their steps, the
 ///      blocks spread over the threads; the result does not depend on the number of threads.
-///   2. Throws celkit::Error: nbody or the barycentre without an ephemeris, a centre other than
+///   2. Small bodies with a GM move as test particles too: their pull on each other is left
+///      out (a GM carries into initial_conditions, where they are written as massive).
+///   3. Throws celkit::Error: nbody or the barycentre without an ephemeris, orbits on the legacy
+///      axes, a centre other than
 ///      the Sun or the barycentre, an epoch or date outside the ephemeris file's span, a header
 ///      lacking a constant of the model, and what two_body_states throws.
 [[nodiscard]] CELKIT_API std::vector<double> orbit_states(const Orbits& orbits, double jd, const Ephemeris* ephemeris,
                                                           const StateOptions& options);
+
+// ---------------------------------------------------------------------------------------------
+// Into initial conditions
+
+/// Initial conditions at a date from an ephemeris and orbits at their own epochs.
+///
+/// Given:
+///   ephemeris              the ephemeris file
+///   jed                    TDB Julian date
+///   centre                 origin of every state (any body code 1 to 13)
+///   earth_moon_barycentre  as for celkit::initial_conditions
+///   orbits                 the small bodies
+///   options                propagation, axes (of every row, large bodies included) and the
+///                          nbody model; options.centre is not used. The icbuild axes (legacy)
+///                          are those of the large bodies of celkit::initial_conditions.
+/// Returns:
+///   the ten large bodies as celkit::initial_conditions gives them (turned to options.axes),
+///   then the orbits with a GM, named and with their GM, counted among the large bodies, then
+///   the others, named, with GM 0; each group in the orbits' order.
+/// Notes:
+///   1. A small body's state is orbit_states' heliocentric one plus the Sun's state relative to
+///      the centre (left out for the Sun).
+///   2. Throws as celkit::initial_conditions and orbit_states do.
+[[nodiscard]] CELKIT_API InitialConditions initial_conditions(const Ephemeris& ephemeris, double jed, Body centre,
+                                                              bool earth_moon_barycentre, const Orbits& orbits,
+                                                              const StateOptions& options);
 
 }  // namespace celkit
 

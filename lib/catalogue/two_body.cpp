@@ -90,15 +90,22 @@ void state_after_perihelion(const double* el, double t, double gm, double* out) 
 
 }  // namespace
 
-std::vector<double> two_body_states(const Orbits& orbits, double jd, double gm) {
+std::vector<double> two_body_states(const Orbits& orbits, std::span<const double> dates, double gm) {
+  if (dates.size() != orbits.size()) throw std::invalid_argument("two_body_states: one date per orbit");
   if (!(gm > 0.0) || !std::isfinite(gm)) throw Error("two-body states: the Sun's gm must be positive");
-  if (!std::isfinite(jd)) throw Error("two-body states: the date is not finite");
   std::vector<double> states(6 * orbits.size());
   for (std::size_t k = 0; k < orbits.size(); ++k) {
+    if (!std::isfinite(dates[k])) throw Error("two-body states: the date is not finite");
     const double* el = &orbits.elements[6 * k];
-    state_after_perihelion(el, (jd - orbits.epochs[k]) + el[5], gm, &states[6 * k]);
+    state_after_perihelion(el, (dates[k] - orbits.epochs[k]) + el[5], gm, &states[6 * k]);
   }
   return states;
+}
+
+std::vector<double> two_body_states(const Orbits& orbits, double jd, double gm) {
+  const std::vector<double> dates(orbits.size(), jd);
+  if (orbits.size() == 0 && !std::isfinite(jd)) throw Error("two-body states: the date is not finite");
+  return two_body_states(orbits, dates, gm);
 }
 
 namespace {
