@@ -13,6 +13,8 @@ void define_bulk(pybind11::module_& m);
 void define_ephemeris(pybind11::module_& m);
 /// The class InitialConditions and the function initial_conditions.
 void define_initial_conditions(pybind11::module_& m);
+/// The class Orbits and the function read_orbits.
+void define_orbits(pybind11::module_& m);
 
 }  // namespace celkit::python
 

@@ -23,7 +23,7 @@ std::string mpc_line(const char* packed, const char* epoch, double m, double w, 
   char text[260];
   std::snprintf(text, sizeof text,
                 "%-7s %5.2f %5.2f %-5s %9.5f  %9.5f  %9.5f  %9.5f  %9.7f %11.8f %11.7f  0 MPO492748  6751 115 "
-                "1801-2019 0.60 M-v 30h Williams   0000      %-28s20190915",
+                "1801-2019 0.60 M-v 30h Williams   0000 %-28s20190915",
                 packed, 3.33, 0.15, epoch, m, w, node, i, e, 0.21406009, a, name);
   return text;
 }
@@ -37,11 +37,11 @@ Orbits read_text(const std::string& text, OrbitFormat format = OrbitFormat::auto
 // Ceres as the file gives it (columns counted by hand), against the helper's layout.
 const std::string kCeres =
     "00001    3.33  0.15 K205V 162.68631   73.73161   80.28462   10.58790  0.0775571  0.21406009   2.7676569  0 "
-    "MPO492748  6751 115 1801-2019 0.60 M-v 30h Williams   0000      (1) Ceres                   20190915";
+    "MPO492748  6751 115 1801-2019 0.60 M-v 30h Williams   0000      (1) Ceres              20190915";
 
 TEST(MpcOrbits, ReadsTheColumnsOfTheFile) {
   EXPECT_EQ(kCeres, mpc_line("00001", "K205V", 162.68631, 73.73161, 80.28462, 10.58790, 0.0775571, 2.7676569,
-                             "(1) Ceres"));
+                             "     (1) Ceres"));  // the number right-justified in the name's columns 167-194
   const Orbits o = read_text(kCeres + "\n");
   ASSERT_EQ(o.size(), 1u);
   EXPECT_EQ(o.names[0], "(1) Ceres");
