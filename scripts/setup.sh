@@ -4,7 +4,8 @@
 set -euo pipefail
 packages=(cmake make g++ gfortran pkg-config libgtest-dev libgmock-dev libbenchmark-dev liberfa-dev time
           libsleef-dev libboost-dev libeigen3-dev
-          python3-dev pybind11-dev python3-numpy python3-pytest python3-matplotlib "$@")
+          python3-dev pybind11-dev python3-numpy python3-pytest python3-matplotlib
+          python3-skyfield python3-pandas kstars-data "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
