@@ -24,6 +24,8 @@ std::string fault_text(std::string_view field);
 /// omega, Omega, M.
 std::array<double, 6> perihelion_row(std::span<const double, 6> el);
 
+/// Days in a month (1 to 12) of a Gregorian year.
+int days_in_month(int year, int month);
 /// Julian date (0h TT) of a packed epoch such as "K205V"; nothing for a text that is no date.
 std::optional<double> packed_epoch(std::string_view text);
 /// Readable designation from a packed one: "00001" -> "(1)", "A0001" -> "(100001)",

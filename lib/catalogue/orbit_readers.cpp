@@ -183,19 +183,13 @@ bool looks_like_comet(std::string_view line) {
          whole_number(line.substr(19, 2)).has_value();
 }
 
-bool leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-int days_in_month(int y, int m) {
-  constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return m == 2 && leap(y) ? 29 : kDays[m - 1];
-}
-
 void read_comet_line(std::string_view raw, std::size_t line_number, Orbits& out) {
   const FixedLine line(raw, line_number);
   const int year = line.whole(15, 18, "year of perihelion");
   const int month = line.whole(20, 21, "month of perihelion");
   if (month < 1 || month > 12) line.fail(20, "a month 1 to 12", raw.substr(19, 2));
   const double day = line.value(23, 29, "day of perihelion");
-  if (day < 1.0 || day >= days_in_month(year, month) + 1.0) line.fail(23, "a day of that month", raw.substr(22, 7));
+  if (day < 1.0 || day >= catalogue::days_in_month(year, month) + 1.0) line.fail(23, "a day of that month", raw.substr(22, 7));
   const double tp = jd(year, month, day);
   std::array<double, 5> el{};
   el[0] = line.value(31, 39, "perihelion distance");
@@ -210,7 +204,7 @@ void read_comet_line(std::string_view raw, std::size_t line_number, Orbits& out)
   if (!blank(epoch_text)) {
     const auto t = line.text(82, 89, "an epoch YYYYMMDD");
     const auto y = whole_number(t.substr(0, 4)), m = whole_number(t.substr(4, 2)), d = whole_number(t.substr(6, 2));
-    if (!y || !m || !d || *m < 1 || *m > 12 || *d < 1 || *d > days_in_month(*y, *m))
+    if (!y || !m || !d || *m < 1 || *m > 12 || *d < 1 || *d > catalogue::days_in_month(*y, *m))
       line.fail(82, "an epoch YYYYMMDD (a date)", t);
     epoch = jd(*y, *m, *d);
   }

@@ -23,14 +23,13 @@ bool digit(char c) { return c >= '0' && c <= '9'; }
 // Century of a packed year: I 1800, J 1900, K 2000.
 int century(char c) { return c >= 'I' && c <= 'L' ? 100 * (c - 'I' + 18) : -1; }
 
-bool leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int days_in_month(int y, int m) {
-  constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return m == 2 && leap(y) ? 29 : kDays[m - 1];
-}
-
 }  // namespace
+
+int days_in_month(int year, int month) {
+  constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
 
 std::optional<double> packed_epoch(std::string_view t) {
   if (t.size() != 5 || century(t[0]) < 0 || !digit(t[1]) || !digit(t[2])) return std::nullopt;

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@
 #include "celkit/error.h"
 #include "celkit/ephemeris_file.h"
 #include "celkit/orbits.h"
+#include "celkit/textio.h"
 #include "support/run_program.h"
 #include "support/temp_files.h"
 
@@ -160,6 +163,63 @@ TEST_F(Nbody, DatesOutsideTheFileAreErrors) {
     }
   }
   EXPECT_THROW((void)celkit::orbit_states(orbits, kEpoch, nullptr, options), celkit::Error);  // nbody needs a file
+}
+
+// icbuild's orbit options: the same numbers as the library's, written as icbuild writes.
+std::string written(const celkit::InitialConditions& ic, const char* format) {
+  char* data = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = open_memstream(&data, &size);
+  celkit::write_initial_conditions(ic, celkit::text::Format(format), out);
+  std::fclose(out);
+  std::string text(data, size);
+  std::free(data);
+  return text;
+}
+
+TEST_F(Nbody, IcbuildTakesAnOrbitFile) {
+  std::filesystem::copy_file(folder_->path() + "/eph.bin", folder_->path() + "/QOREPH",
+                             std::filesystem::copy_options::overwrite_existing);
+  const std::string csv = folder_->write(
+      "orbits.csv",
+      "name,epoch,a,e,i,peri,node,M,gm\n"
+      "Ceres,2457800.5,2.7676569,0.0775571,10.5879,73.73161,80.28462,162.68631,1.4e-13\n"
+      "Pallas,2457800.5,2.7730,0.2300,34.84,310.2,172.9,150.0,\n");
+  const std::string input = "2458000.5\n12\nT\n(3(1x,e25.16))\n1\n2.5 0.1 5 10 20 30\n";
+  const auto plain = celkit::test::run_program(ICBUILD_PROGRAM, input, folder_->path());
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  // Options that change nothing give icbuild's output as it was.
+  const auto same = celkit::test::run_program(ICBUILD_PROGRAM, input, folder_->path(), {"--axes", "legacy"});
+  EXPECT_EQ(same.out, plain.out);
+  EXPECT_EQ(same.status, 0);
+
+  const auto run = celkit::test::run_program(ICBUILD_PROGRAM, input, folder_->path(),
+                                             {"--orbits", csv, "--propagation", "two-body", "--axes", "ecliptic"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto orbits = celkit::read_orbits(csv);
+  celkit::StateOptions options;
+  options.propagation = celkit::Propagation::two_body;
+  options.axes = celkit::Axes::ecliptic;
+  auto want = celkit::initial_conditions(*eph_, 2458000.5, celkit::Body::barycentre, true, orbits, options);
+  // The input's body comes before the file's massless ones.
+  auto input_body = celkit::initial_conditions(*eph_, 2458000.5, celkit::Body::barycentre, true,
+                                               std::vector<double>{2.5, 0.1, 5 * 0.017453292519943278,
+                                                                   10 * 0.017453292519943278, 20 * 0.017453292519943278,
+                                                                   30 * 0.017453292519943278});
+  celkit::turn_axes(input_body.states, celkit::Axes::legacy, celkit::Axes::ecliptic, 2458000.5);
+  want.names.insert(want.names.begin() + 11, "1");
+  want.gm.insert(want.gm.begin() + 11, 0.0);
+  want.states.insert(want.states.begin() + 66, input_body.states.end() - 6, input_body.states.end());
+  EXPECT_EQ(run.out, written(want, "(3(1x,e25.16))"));
+  EXPECT_EQ(run.out.substr(run.out.find('\n') + 1, 4), " 11\n");  // Ceres among the large bodies
+
+  const auto bad = celkit::test::run_program(ICBUILD_PROGRAM, input, folder_->path(), {"--axes", "galactic"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.err, "icbuild: --axes takes legacy, ecliptic or equatorial, not galactic\n");
+  const auto missing = celkit::test::run_program(ICBUILD_PROGRAM, input, folder_->path(), {"--orbits", "none.txt"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "icbuild: orbit file none.txt: cannot open: No such file or directory\n");
+  EXPECT_EQ(missing.out, "");
 }
 
 }  // namespace

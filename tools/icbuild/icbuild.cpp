@@ -18,11 +18,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "celkit/ephemeris.h"
 #include "celkit/ephemeris_file.h"
 #include "celkit/initial_conditions.h"
 #include "celkit/textio.h"
+#include "orbit_options.h"
 
 /// Gravitational parameters by body code: entry k - 1 for code k. Entries 1 to 12 hold the
 /// header constants GM1 to GM10, GMS and EMRAT (11 the Sun's, 12 the Earth-Moon mass ratio),
@@ -99,4 +102,14 @@ int run() {
 
 }  // namespace icbuild
 
-int main() { return icbuild::run(); }
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string fault;
+  const auto orbit_options = icbuild::take_orbit_options(args, fault);
+  if (!fault.empty()) {
+    std::fprintf(stderr, "icbuild: %s\n", fault.c_str());
+    return 2;
+  }
+  if (orbit_options) return icbuild::run_with_orbits(*orbit_options);
+  return icbuild::run();
+}
