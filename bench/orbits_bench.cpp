@@ -32,7 +32,7 @@ std::string orbit_file() {
     char line[256];
     for (std::size_t k = 0; k < kLines; ++k) {
       std::snprintf(line, sizeof line,
-                    "%05zu %5.2f %5.2f K205V %9.5f  %9.5f  %9.5f  %9.5f  %9.7f %11.8f %11.7f  0 MPO492748  6751 115 "
+                    "%05zu   %5.2f %5.2f K205V %9.5f  %9.5f  %9.5f  %9.5f  %9.7f %11.8f %11.7f  0 MPO492748  6751 115 "
                     "1801-2019 0.60 M-v 30h Williams   0000 %-28s20190915\n",
                     k % 100000, 15.0, 0.15, 360 * unit(random), 360 * unit(random), 360 * unit(random),
                     30 * unit(random), 0.3 * unit(random), 0.2, 2.0 + 1.5 * unit(random), "(0) Generated");
