@@ -58,8 +58,11 @@ struct CELKIT_API OrbitLineFault {
   std::size_t line = 0;    ///< line number in the file, from 1
   std::size_t column = 0;  ///< column of the field, from 1
   std::string expected;    ///< what belongs there, e.g. "a number (eccentricity)"
-  std::string found;       ///< what was there, trimmed (empty for a line cut short)
-  /// "line 12, column 27: expected a number (mean anomaly), found \"1x.5\"".
+  std::string found;       ///< what was there, trimmed
+  bool cut_short = false;  ///< the line ends before the field does
+  /// "line 12, column 27: expected a number (mean anomaly), found \"1x.5\"", or "..., found
+  /// the end of the line" for a line cut short (after what the field holds, if anything),
+  /// "..., found a blank field" for a blank one.
   [[nodiscard]] std::string message() const;
 };
 

@@ -105,12 +105,12 @@ class FixedLine {
  public:
   FixedLine(std::string_view line, std::size_t number) : line_(line), number_(number) {}
 
-  [[noreturn]] void fail(std::size_t column, std::string expected, std::string_view found) const {
-    throw BadLine{{number_, column, std::move(expected), std::string(trim(found))}};
+  [[noreturn]] void fail(std::size_t column, std::string expected, std::string_view found, bool cut = false) const {
+    throw BadLine{{number_, column, std::move(expected), std::string(trim(found)), cut}};
   }
   // The text of columns first to last; the line must reach `last`.
   std::string_view text(std::size_t first, std::size_t last, const char* what) const {
-    if (line_.size() < last) fail(first, what, first <= line_.size() ? line_.substr(first - 1) : "");
+    if (line_.size() < last) fail(first, what, first <= line_.size() ? line_.substr(first - 1) : "", true);
     return line_.substr(first - 1, last - first + 1);
   }
   // Whatever of columns first to last the line holds.
@@ -287,12 +287,12 @@ CsvLayout csv_layout(std::string_view header) {
 void read_csv_line(std::string_view raw, std::size_t line_number, const CsvLayout& layout,
                    std::vector<CsvField>& fields, Orbits& out) {
   split_csv(raw, fields);
-  auto fail = [&](std::size_t column, std::string expected, std::string_view found) {
-    throw BadLine{{line_number, column, std::move(expected), std::string(trim(found))}};
+  auto fail = [&](std::size_t column, std::string expected, std::string_view found, bool cut = false) {
+    throw BadLine{{line_number, column, std::move(expected), std::string(trim(found)), cut}};
   };
   auto field = [&](CsvColumn c) -> const CsvField& {
     const auto k = static_cast<std::size_t>(layout.index[c]);
-    if (k >= fields.size()) fail(raw.size() + 1, std::string("a field \"") + kCsvNames[c] + "\"", "");
+    if (k >= fields.size()) fail(raw.size() + 1, std::string("a field \"") + kCsvNames[c] + "\"", "", true);
     return fields[k];
   };
   auto value = [&](CsvColumn c) {

@@ -13,7 +13,10 @@ namespace celkit {
 
 std::string OrbitLineFault::message() const {
   std::string text = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": expected " + expected;
-  text += found.empty() ? std::string(", found the end of the line") : ", found \"" + found + "\"";
+  if (cut_short && found.empty()) text += ", found the end of the line";
+  else if (cut_short) text += ", found \"" + found + "\" and the end of the line";
+  else if (found.empty()) text += ", found a blank field";
+  else text += ", found \"" + found + "\"";
   return text;
 }
 

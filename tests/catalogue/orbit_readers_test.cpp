@@ -170,7 +170,7 @@ TEST(CometOrbits, ReportsBadLines) {
   const BadCase cases[] = {
       {month, 20, "orbit file input: line 1, column 20: expected a month 1 to 12, found \"13\"", "month 13"},
       {q, 31, "orbit file input: line 1, column 31: expected a perihelion distance q > 0, found \"-0.89066\"", "q < 0"},
-      {kHaleBopp.substr(0, 47), 42, "orbit file input: line 1, column 42: expected eccentricity, found \"0.9949\"",
+      {kHaleBopp.substr(0, 47), 42, "orbit file input: line 1, column 42: expected eccentricity, found \"0.9949\" and the end of the line",
        "cut short"},
   };
   for (const auto& c : cases) {
@@ -212,6 +212,8 @@ TEST(CsvOrbits, ReportsBadHeadersAndLines) {
        "a < 0 with e < 1"},
       {"x,2459000.5,2.5,0.1,1,2,3,4o", 27, "orbit file input: line 2, column 27: expected a number (m), found \"4o\"",
        "letter in a number"},
+      {"x,2459000.5,2.5,,1,2,3,4", 17, "orbit file input: line 2, column 17: expected a number (e), found a blank field",
+       "a blank field"},
       {"x,2459000.5,2.5,0.1,nan,2,3,4", 21, "orbit file input: line 2, column 21: expected a number (i), found \"nan\"",
        "NaN"},
   };
