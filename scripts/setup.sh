@@ -5,7 +5,8 @@ set -euo pipefail
 packages=(cmake make g++ gfortran pkg-config libgtest-dev libgmock-dev libbenchmark-dev liberfa-dev time
           libsleef-dev libboost-dev libeigen3-dev
           python3-dev pybind11-dev python3-numpy python3-pytest python3-matplotlib
-          python3-venv python3-pip python3-setuptools python3-pandas python3-astropy python3-skyfield "$@")
+          python3-venv python3-pip python3-setuptools python3-pandas python3-astropy python3-skyfield
+          kstars-data "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

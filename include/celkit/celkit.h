@@ -11,6 +11,7 @@
 #include "celkit/kepler.h"
 #include "celkit/kepler_objects.h"
 #include "celkit/nutation.h"
+#include "celkit/orbits.h"
 #include "celkit/planetary.h"
 #include "celkit/precession.h"
 #include "celkit/preliminary_orbits.h"

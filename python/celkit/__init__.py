@@ -19,11 +19,13 @@ from ._celkit import (
     Ephemeris,
     EphemerisError,
     InitialConditions,
+    Orbits,
     elements_to_states,
-    initial_conditions,
+    read_orbits,
     solve_kepler,
     states_to_elements,
 )
+from ._orbits import initial_conditions
 from ._reading import read_initial_conditions
 from ._version import __version__
 
@@ -33,10 +35,12 @@ __all__ = [
     "Ephemeris",
     "EphemerisError",
     "InitialConditions",
+    "Orbits",
     "elements_to_states",
     "initial_conditions",
     "plot",
     "read_initial_conditions",
+    "read_orbits",
     "solve_kepler",
     "states_to_elements",
 ]
@@ -52,6 +56,6 @@ def __getattr__(name):
 
 
 EphemerisError.__module__ = __name__
-for _name in ("Ephemeris", "InitialConditions"):
+for _name in ("Ephemeris", "InitialConditions", "Orbits"):
     globals()[_name].__module__ = __name__
 del _name

@@ -27,4 +27,5 @@ PYBIND11_MODULE(_celkit, m) {
   celkit::python::define_bulk(m);
   celkit::python::define_ephemeris(m);
   celkit::python::define_initial_conditions(m);
+  celkit::python::define_orbits(m);
 }

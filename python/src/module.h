@@ -15,6 +15,8 @@ void define_bulk(pybind11::module_& m);
 void define_ephemeris(pybind11::module_& m);
 /// The class InitialConditions and the function initial_conditions.
 void define_initial_conditions(pybind11::module_& m);
+/// The class Orbits and the function read_orbits.
+void define_orbits(pybind11::module_& m);
 
 /// Makes the objects of the class `type` impossible without its __init__: `type.__new__(type)`
 /// raises TypeError saying that they are made by `how`. The class must be final.

@@ -133,6 +133,7 @@ struct Failure {
   std::vector<std::string> args;
   std::string err;
   const char* why;
+  int status = 1;  // 2 for arguments the command line refuses
 };
 
 TEST_F(EphgenKernels, BadOptionsAndFilesEndTheRunWithOneLine) {
@@ -141,8 +142,9 @@ TEST_F(EphgenKernels, BadOptionsAndFilesEndTheRunWithOneLine) {
   const Failure failures[] = {
       {{"--ephemeris", "missing.bsp"}, "icbuild: ephemeris file missing.bsp: cannot open: No such file or directory\n",
        "a file that is not there"},
-      {{"--ephemeris"}, "icbuild: --ephemeris needs a file\n", "no file after the option"},
-      {{"--bogus"}, "icbuild: unknown argument --bogus\n", "an argument icbuild does not know"},
+      {{"--ephemeris"}, "icbuild: --ephemeris wants a value (try 'icbuild --help')\n", "no file after the option", 2},
+      {{"--bogus"}, "icbuild: unknown option '--bogus' (try 'icbuild --help')\n", "an argument icbuild does not know",
+       2},
       {{"--ephemeris", at("two.bsp").string(), "--ephemeris", at("two.bsp").string() + "x"},
        "icbuild: kernel " + at("two.bsp").string() + "x: cannot open: No such file or directory\n",
        "the second of two files missing"},
@@ -151,7 +153,7 @@ TEST_F(EphgenKernels, BadOptionsAndFilesEndTheRunWithOneLine) {
     const auto run = celkit::test::run_program(ICBUILD_PROGRAM, kInput, empty.path(), f.args);
     EXPECT_EQ(run.out, "") << f.why;
     EXPECT_EQ(run.err, f.err) << f.why;
-    EXPECT_EQ(run.status, 1) << f.why;
+    EXPECT_EQ(run.status, f.status) << f.why;
   }
   // A date outside the kernel: the lines before it stay, then one line.
   const auto late = celkit::test::run_program(ICBUILD_PROGRAM, "2459100.5\n11\nT\n(3(1x,e25.16))\n0\n", empty.path(),

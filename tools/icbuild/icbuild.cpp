@@ -29,6 +29,7 @@
 #include "celkit/initial_conditions_files.h"
 #include "celkit/textio.h"
 #include "command_line.h"
+#include "orbit_options.h"
 
 /// Gravitational parameters by body code: entry k - 1 for code k. Entries 1 to 12 hold the
 /// header constants GM1 to GM10, GMS and EMRAT (11 the Sun's, 12 the Earth-Moon mass ratio),
@@ -66,30 +67,27 @@ template <class Query>
 constexpr celkit::tool::Program kProgram{
     "icbuild", "usage: icbuild [OPTION]... < INPUT > OUTPUT\n",
     "Writes the initial conditions of a Solar-System N-body integration: the Sun and\n"
-    "nine planets from the ephemeris file QOREPH in the current folder, on ecliptic\n"
-    "axes, with their gravitational parameters, then small bodies' states.\n"
+    "nine planets from the ephemeris QOREPH in the current folder, on ecliptic axes,\n"
+    "with their gravitational parameters, then small bodies' states.\n"
     "\n"
     "Standard input, each item starting on a new line (notes may follow a value):\n"
-    "  the date, a Julian Ephemeris Date\n"
-    "  the centre: 11 heliocentric, 12 barycentric (or another body code)\n"
+    "  the date (JED); the centre: 11 heliocentric, 12 barycentric, or a body code\n"
     "  T: the Earth-Moon barycentre as the third planet; F: the Earth alone\n"
     "  the output format, e.g. (3(1x,e25.16)); (3(1x,e26.17)) keeps every bit\n"
-    "  n, the number of small bodies\n"
-    "  n times: a (AU), e, i, omega, Omega, M (degrees)\n"
+    "  n, then n small bodies: a (AU), e, i, omega, Omega, M (degrees)\n"
     "\n"
     "Options:\n"
-    "  --format LAYOUT  write csv or npz (to --output or standard output), or the\n"
-    "                   pairs pl_tp, pl_tp_g1, big_small (into the folder --output)\n"
-    "                   instead of text; the input's format line is then not used\n"
+    "  --format LAYOUT  csv or npz (to --output or standard output), or the pairs\n"
+    "                   pl_tp, pl_tp_g1, big_small (into the folder --output)\n"
     "  --output PATH    file or folder of --format\n"
-    "  --ephemeris PATH the ephemeris instead of QOREPH: a file of the kit's binary\n"
-    "                   layout or a .bsp kernel; repeat it for several kernels and a\n"
-    "                   text constants file read together\n"
+    "  --ephemeris PATH the ephemeris instead of QOREPH (the kit's layout or a .bsp\n"
+    "                   kernel; repeated: kernels and a text constants file together)\n"
+    "  --orbits FILE    more small bodies: one-line orbits, comets or CSV, each at its\n"
+    "                   own epoch (--orbit-format mpc|mpc-comet|csv), propagated by\n"
+    "                   --propagation nbody|two-body, on --axes legacy|ecliptic|equatorial\n"
     "  --help, --version\n"
-    "\n"
     "Example:\n"
-    "  icbuild < examples/icbuild.in > icbuild.out\n"
-    "  icbuild --format big_small --output run1 < examples/icbuild.in\n"};
+    "  icbuild < examples/icbuild.in > icbuild.out\n"};
 
 /// Another layout than icbuild's text: its name (empty: the text) and its file or folder.
 struct Layout {
@@ -198,9 +196,16 @@ int run(const Layout& layout, const std::vector<std::filesystem::path>& files) {
 int main(int argc, char** argv) {
   icbuild::Layout layout;
   std::vector<std::filesystem::path> files;
+  icbuild::OrbitOptions orbits;
+  const auto& orbit_names = icbuild::kOrbitOptionNames;
   for (const auto& [name, value] : celkit::tool::parse_command_line(
-           icbuild::kProgram, argc, argv, {{"--format", true}, {"--output", true}, {"--ephemeris", true}})) {
-    if (name == "--ephemeris") {
+           icbuild::kProgram, argc, argv,
+           {{"--format", true}, {"--output", true}, {"--ephemeris", true}, {orbit_names[0], true},
+            {orbit_names[1], true}, {orbit_names[2], true}, {orbit_names[3], true}})) {
+    if (std::find(std::begin(orbit_names), std::end(orbit_names), name) != std::end(orbit_names)) {
+      if (const std::string fault = icbuild::set_orbit_option(name, value, orbits); !fault.empty())
+        celkit::tool::refuse_arguments(icbuild::kProgram, fault);
+    } else if (name == "--ephemeris") {
       if (value.empty()) celkit::tool::refuse_arguments(icbuild::kProgram, "--ephemeris wants a file name");
       files.emplace_back(value);
     } else {
@@ -214,6 +219,12 @@ int main(int argc, char** argv) {
     celkit::tool::refuse_arguments(icbuild::kProgram, "--output goes with --format");
   if (layout.path.empty() && layout.name != "csv" && layout.name != "npz" && !layout.name.empty())
     celkit::tool::refuse_arguments(icbuild::kProgram, "--format " + layout.name + " writes two files: give --output FOLDER");
+  if (orbits.given) {
+    return icbuild::run_with_orbits(orbits, files, [&](const celkit::InitialConditions& ic, const icbuild::text::Format& format) {
+      if (layout.name.empty()) celkit::write_initial_conditions(ic, format, stdout);
+      else icbuild::write_layout(ic, layout);
+    });
+  }
   return icbuild::run(layout, files);
 }
 
