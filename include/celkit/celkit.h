@@ -11,7 +11,6 @@
 #include "celkit/kepler.h"
 #include "celkit/kepler_objects.h"
 #include "celkit/nutation.h"
-#include "celkit/orbits.h"
 #include "celkit/planetary.h"
 #include "celkit/precession.h"
 #include "celkit/preliminary_orbits.h"
@@ -26,6 +25,8 @@
 #include "celkit/ephemeris_file.h"
 #include "celkit/error.h"
 #include "celkit/initial_conditions.h"
+#include "celkit/initial_conditions_files.h"
+#include "celkit/orbits.h"
 #include "celkit/textio.h"
 #endif
 

@@ -215,7 +215,7 @@ TEST_F(Nbody, IcbuildTakesAnOrbitFile) {
 
   const auto bad = celkit::test::run_program(ICBUILD_PROGRAM, input, folder_->path(), {"--axes", "galactic"});
   EXPECT_EQ(bad.status, 2);
-  EXPECT_EQ(bad.err, "icbuild: --axes takes legacy, ecliptic or equatorial, not galactic\n");
+  EXPECT_EQ(bad.err, "icbuild: --axes takes legacy, ecliptic or equatorial, not galactic (try 'icbuild --help')\n");
   const auto missing = celkit::test::run_program(ICBUILD_PROGRAM, input, folder_->path(), {"--orbits", "none.txt"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err, "icbuild: orbit file none.txt: cannot open: No such file or directory\n");

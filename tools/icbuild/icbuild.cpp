@@ -82,9 +82,10 @@ constexpr celkit::tool::Program kProgram{
     "  --output PATH    file or folder of --format\n"
     "  --ephemeris PATH the ephemeris instead of QOREPH (the kit's layout or a .bsp\n"
     "                   kernel; repeated: kernels and a text constants file together)\n"
-    "  --orbits FILE    more small bodies: one-line orbits, comets or CSV, each at its\n"
-    "                   own epoch (--orbit-format mpc|mpc-comet|csv), propagated by\n"
-    "                   --propagation nbody|two-body, on --axes legacy|ecliptic|equatorial\n"
+    "  --orbits FILE    more small bodies: one-line orbits, comets or CSV, each at\n"
+    "                   its own epoch (--orbit-format mpc|mpc-comet|csv), moved\n"
+    "                   by --propagation nbody|two-body, on --axes legacy|ecliptic|\n"
+    "                   equatorial\n"
     "  --help, --version\n"
     "Example:\n"
     "  icbuild < examples/icbuild.in > icbuild.out\n"};
