@@ -23,8 +23,8 @@ SPAN = (2458990.5, 2459010.5)
 SOURCE_TREE = Path(__file__).resolve().parents[2]
 # Where the build tree keeps what each variable names.
 IN_BUILD_TREE = {
-    "CELKIT_ICBUILD": "tools/icbuild",
-    "CELKIT_EPHGEN": "tools/ephgen",
+    "CELKIT_ICBUILD": "tools/icbuild/icbuild",
+    "CELKIT_EPHGEN": "tools/ephgen/ephgen",
     "CELKIT_REFERENCE": "python/tests/celkit_python_reference",
 }
 
@@ -42,7 +42,7 @@ def program(variable):
     if variable == "CELKIT_EXAMPLES":
         return str(SOURCE_TREE / "examples")
     tree = build_tree()
-    if tree is not None and variable in IN_BUILD_TREE and (tree / IN_BUILD_TREE[variable]).exists():
+    if tree is not None and variable in IN_BUILD_TREE and (tree / IN_BUILD_TREE[variable]).is_file():
         return str(tree / IN_BUILD_TREE[variable])
     where = f"the build tree {tree}" if tree else f"a build tree (celkit was imported from {celkit.__file__})"
     pytest.fail(f"{variable} is not set and not found in {where}: build the kit and run the tests "
