@@ -27,5 +27,6 @@ status=0
 echo "clang-tidy: ${#sources[@]} sources"
 printf '%s\n' "${sources[@]}" | xargs -P "$(nproc)" -n 4 "$tidy" -p "$build" --quiet || status=1
 echo "flake8: python bench fuzz docs"
-flake8 python bench fuzz docs || status=1
+# Debian's interpreter, which python3-flake8 serves (its module; the flake8 command is another package).
+/usr/bin/python3 -m flake8 python bench fuzz docs || status=1
 exit $status
