@@ -100,7 +100,8 @@ def conversions(n, repeat):
     states = celkit.elements_to_states(elements, threads=0)
     plain = numpy_elements_to_states(elements)
     back = numpy_states_to_elements(states)
-    print(f"numpy against celkit: states within {np.max(np.abs(plain - states) / np.abs(states).max(axis=1, keepdims=True)):.1e}"
+    states_apart = np.max(np.abs(plain - states) / np.abs(states).max(axis=1, keepdims=True))
+    print(f"numpy against celkit: states within {states_apart:.1e}"
           f" relative, elements: a within {np.max(np.abs(back[:, 0] / elements[:, 0] - 1)):.1e} relative,"
           f" angles within {np.max(angle_difference(back[:, 2:], elements[:, 2:])):.1e} rad")
     print(f"{os.cpu_count()} cores, {n:,} random elliptic rows, best of {repeat}:")
@@ -113,7 +114,8 @@ def conversions(n, repeat):
         print(f"  {name}: celkit {every * 1e3:6.0f} ms every core ({n / every / 1e6:4.1f} M rows/s),"
               f" {one * 1e3:6.0f} ms one thread; numpy {plain * 1e3:6.0f} ms:"
               f" {plain / every:4.1f} times faster with every core, {plain / one:4.1f} with one"
-              f" (processor time: celkit {every_cpu * 1e3:.0f} / {one_cpu * 1e3:.0f} ms, numpy {plain_cpu * 1e3:.0f} ms)")
+              f" (processor time: celkit {every_cpu * 1e3:.0f} / {one_cpu * 1e3:.0f} ms,"
+              f" numpy {plain_cpu * 1e3:.0f} ms)")
 
 
 def default_ephemeris(folder):

@@ -42,12 +42,10 @@ void body_pair(std::int32_t target, std::int32_t centre, const double& emrat, Ev
   std::array<std::int32_t, 12> requests{};
   for (const std::int32_t k : {target, centre}) {
     if (k <= kMoon) requests[k - 1] = 2;
-    if (k == kMoon) {
+    if (k == kMoon || k == kEarthMoon) {
       requests[kEarth - 1] = 2;
     } else if (k == kEarth) {
       requests[kMoon - 1] = 2;
-    } else if (k == kEarthMoon) {
-      requests[kEarth - 1] = 2;
     }
   }
   evaluate(requests.data(), work.data());

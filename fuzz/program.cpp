@@ -11,7 +11,7 @@
 
 #include "fuzz_support.h"
 
-int program_main();
+int program_main(int argc, char** argv);
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::discard_stdout();
@@ -26,6 +26,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   celkit::ephem_detail::fuzz_reset();
   fuzz::StdinFrom input(data, size);
-  fuzz::guarded([] { program_main(); });
+  // With no arguments, as the programs have always been run.
+  fuzz::guarded([] {
+    char name[] = "program";
+    char* argv[] = {name, nullptr};
+    program_main(1, argv);
+  });
   return 0;
 }

@@ -19,7 +19,7 @@ LIT = r'"(?:[^"\\]|\\.)*"'
 
 def unquote(lits):
     # Adjacent C string literals, joined; the escapes used in the tests are those of Python.
-    return "".join(ast.literal_eval(l) for l in re.findall(LIT, lits))
+    return "".join(ast.literal_eval(literal) for literal in re.findall(LIT, lits))
 
 
 def save(target, data):

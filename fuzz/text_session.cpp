@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fuzz_support.h"
@@ -43,7 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((c == 'w' || c == 't') && !have_format) continue;
     if (c == 'f') have_format = true;
     const int limit = c == 's' ? 512 : 64;
-    ops.push_back(std::string(1, c) + std::to_string(std::clamp(n, 0, limit)));
+    // Appended rather than joined with +, which g++ 12 misreads as an overlapping copy (-Wrestrict).
+    std::string kept(1, c);
+    kept += std::to_string(std::clamp(n, 0, limit));
+    ops.push_back(std::move(kept));
   }
   std::vector<char*> argv;
   for (auto& op : ops) argv.push_back(op.data());

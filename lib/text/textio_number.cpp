@@ -33,8 +33,8 @@ constexpr std::array<u128, kMaxScale + 1> kPow10 = [] {
 constexpr std::array<char, 200> kPairs = [] {
   std::array<char, 200> t{};
   for (int i = 0; i < 100; ++i) {
-    t[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-    t[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    t[2 * static_cast<std::size_t>(i)] = static_cast<char>('0' + i / 10);
+    t[2 * static_cast<std::size_t>(i) + 1] = static_cast<char>('0' + i % 10);
   }
   return t;
 }();

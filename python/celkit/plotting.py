@@ -355,8 +355,7 @@ def _farthest(planets, small, sun, all_small):
 def _compose(drawing, planet_names, inner, inner_radius):
     figure = drawing.figure
     FigureCanvasAgg(figure)
-    columns = [("inner", inner_radius)] if inner else [("whole", drawing.extent),
-                                                        ("inner", inner_radius)]
+    columns = [("inner", inner_radius)] if inner else [("whole", drawing.extent), ("inner", inner_radius)]
     width = figure.get_figwidth()
     grid = figure.add_gridspec(2, len(columns), height_ratios=[2.6, 1.0], hspace=0.18,
                                wspace=0.14, left=0.8 / width, right=1 - 0.25 / width, top=0.92,

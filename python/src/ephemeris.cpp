@@ -248,7 +248,7 @@ EphemerisError
           "close", [](EphemerisHandle& self) { self.file.reset(); },
           "Closes the file; queries running in other threads finish first. Closing twice is harmless.")
       .def("__enter__", [](py::object self) { return self; })
-      .def("__exit__", [](EphemerisHandle& self, py::args) { self.file.reset(); })
+      .def("__exit__", [](EphemerisHandle& self, const py::args&) { self.file.reset(); })
       .def("__repr__", [](const EphemerisHandle& self) {
         if (!self.file) return fs_text("<celkit.Ephemeris (closed)>");
         return fs_text("<celkit.Ephemeris " + self.file->path().string() + ", JD " + std::to_string(self.file->start()) +

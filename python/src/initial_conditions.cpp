@@ -160,7 +160,7 @@ centre : str or int, optional
           "\"mars\" ... \"pluto\", then the small bodies \"1\", \"2\", ... in input order (a new list each time).")
       .def_property_readonly(
           "gm",
-          [](py::object self) {
+          [](const py::object& self) {
             auto& ic = self.cast<InitialConditions&>();
             return py::array_t<double>({static_cast<py::ssize_t>(ic.gm.size())}, ic.gm.data(), self);
           },
@@ -168,7 +168,7 @@ centre : str or int, optional
           "written by :meth:`write`.")
       .def_property_readonly(
           "states",
-          [](py::object self) {
+          [](const py::object& self) {
             auto& ic = self.cast<InitialConditions&>();
             const auto n = static_cast<py::ssize_t>(ic.states.size() / 6);
             return py::array_t<double>({n, py::ssize_t{6}}, ic.states.data(), self);

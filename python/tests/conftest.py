@@ -1,7 +1,8 @@
 """Fixtures of the package's tests: the programs the build made, a small ephemeris file, and the
 C++ functions called directly (the reference program) for bit-for-bit comparisons.
 
-ctest sets CELKIT_BUILD, CELKIT_ICBUILD, CELKIT_EPHGEN (when ephgen is built), CELKIT_REFERENCE,
+ctest sets CELKIT_BUILD, CELKIT_ICBUILD, CELKIT_EPHGEN (when ephgen is built), CELKIT_EPHEMERIS
+(the file about the example's date, written once for the test run), CELKIT_REFERENCE,
 CELKIT_PLOT, CELKIT_EXAMPLES and PYTHONPATH. Run by hand, the tests find the build tree in
 build/ beside python/, or in the folder CELKIT_BUILD names, and take the package from its
 python/ folder; without a build they stop at once with a message that says so.
@@ -74,7 +75,11 @@ def program(variable):
 
 @pytest.fixture(scope="session")
 def ephemeris_path(tmp_path_factory):
-    """A file ephgen writes for a short span, in a temporary folder, named QOREPH for icbuild."""
+    """A file ephgen writes for a short span, named QOREPH for icbuild: the one the test run
+    shares, or one written here in a temporary folder."""
+    shared = os.environ.get("CELKIT_EPHEMERIS")
+    if shared:
+        return Path(shared)
     folder = tmp_path_factory.mktemp("ephemeris")
     subprocess.run([program("CELKIT_EPHGEN"), "--start", str(SPAN[0]), "--end", str(SPAN[1]),
                     "--output", "QOREPH"], cwd=folder, check=True, stderr=subprocess.DEVNULL)

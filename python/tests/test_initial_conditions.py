@@ -233,7 +233,8 @@ def test_other_forms_read_alike_or_raise(many_bodies, change, words):
 @pytest.mark.parametrize("change, words", [
     (lambda lines: [], "line 1: expected '# k_gauss = ' and a number"),
     (lambda lines: ["# k_gauss = x"] + lines[1:], "line 1"),
-    (lambda lines: lines[:5] + ["   *************************" + lines[5][29:]] + lines[6:], "line 6: not a number: '****"),
+    (lambda lines: lines[:5] + ["   *************************" + lines[5][29:]] + lines[6:],
+     "line 6: not a number: '****"),
     (lambda lines: lines[:-3], "end of file where a position and a velocity is due"),
     (lambda lines: lines + [" 1.0"], "more numbers after the last small body"),
     (lambda lines: lines[:1] + [" 9"] + lines[2:], "line 2: 9 large bodies; icbuild writes 10"),

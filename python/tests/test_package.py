@@ -37,7 +37,8 @@ def test_the_stub_has_every_function_with_the_modules_parameters():
             compiled[name] = module_parameters(thing)
         elif isinstance(thing, type) and not issubclass(thing, Exception):
             for attribute, member in vars(thing).items():
-                if callable(member) and (not attribute.startswith("_") or attribute in ("__init__", "__enter__", "__exit__", "__len__")):
+                if callable(member) and (not attribute.startswith("_")
+                                         or attribute in ("__init__", "__enter__", "__exit__", "__len__")):
                     compiled[f"{name}.{attribute}"] = module_parameters(getattr(thing, attribute))
     assert {"elements_to_states", "Ephemeris.state", "InitialConditions.write"} <= compiled.keys()
     for name, parameters in compiled.items():

@@ -371,6 +371,45 @@ TEST(Bulk, AConversionInPlaceGivesWhatASeparateOutputGives) {
   }
 }
 
+// Without SLEEF the bulk conversions take their sines, cosines and arc tangents from the standard
+// library, as the per-row routines do, with the same operations in the same order: then every
+// bit agrees. The elliptic table, and bound rows drawn over the whole range of e, i and M.
+TEST(BulkWithoutSleef, EqualsThePerRowRoutinesBitForBit) {
+#ifdef CELKIT_BULK_SLEEF
+  GTEST_SKIP() << "the library vectorises the bulk trigonometry with SLEEF: the tests above bound the difference";
+#endif
+  std::vector<double> el = elliptic_elements();
+  std::mt19937_64 random(20261217);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int k = 0; k < 3000; ++k) {
+    const Row row{0.1 + 100.0 * unit(random), 0.999 * unit(random), M_PI * unit(random), 7.0 * unit(random),
+                  7.0 * unit(random), 400.0 * unit(random) - 200.0};
+    el.insert(el.end(), row.begin(), row.end());
+  }
+  const std::size_t n = el.size() / 6;
+  const double gm = celkit::k2;
+  std::vector<double> st(el.size()), back(el.size()), per_row_st(el.size()), per_row_back(el.size());
+  celkit::states_from_elements(el, st, gm);
+  celkit::elements_from_states(st, back, gm);
+  std::vector<double> m(n), e(n), ea(n), per_row_ea(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    const double* row = &el[6 * k];
+    celkit::state_from_elements(row, &per_row_st[6 * k], &per_row_st[6 * k + 3], std::sqrt(gm));
+    celkit::elements_from_state(&st[6 * k], &st[6 * k + 3], &per_row_back[6 * k], gm);
+    m[k] = row[5];
+    e[k] = row[1];
+    per_row_ea[k] = ekepl1(m[k], e[k]);
+  }
+  celkit::solve_kepler(m, e, ea);
+  for (std::size_t k = 0; k < n; ++k) {
+    const auto row = [k](const std::vector<double>& v) { return std::vector<double>(&v[6 * k], &v[6 * k + 6]); };
+    ASSERT_TRUE(same_bits(row(st), row(per_row_st))) << "states_from_elements, row " << k;
+    ASSERT_TRUE(same_bits(row(back), row(per_row_back))) << "elements_from_states, row " << k;
+    ASSERT_TRUE(same_bits({ea[k]}, {per_row_ea[k]})) << "solve_kepler, row " << k << ": " << ea[k] << " "
+                                                     << per_row_ea[k];
+  }
+}
+
 struct KeplerCase {
   double m, e;
   const char* why;

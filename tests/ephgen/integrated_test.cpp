@@ -9,6 +9,7 @@
 #include <functional>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <random>
@@ -18,7 +19,6 @@
 
 #include "celkit/ephemeris.h"
 #include "ephem/ephem_test_support.h"
-#include "support/run_program.h"
 #include "independent_model.h"
 #include "theories.h"
 
@@ -34,14 +34,15 @@ constexpr double kMiddle = 2458010.5;
 constexpr double kFirst = kMiddle - 800.0;
 constexpr double kLast = kFirst + 50 * 32.0;
 
+// The file ephgen wrote with --start kFirst --end kLast-1, once for the test run (its set-up
+// also checked that ephgen succeeded silently), copied into the test's folder as QOREPH.
 class IntegratedFile : public InTempDir {
  protected:
   void SetUp() override {
     InTempDir::SetUp();
-    run_ = celkit::test::run_program(EPHGEN_PROGRAM, "", {},
-                                     {"--start", std::to_string(kFirst), "--end", std::to_string(kLast - 1.0)});
+    copied_ = std::filesystem::copy_file(INTEGRATED_FILE, "QOREPH");
   }
-  celkit::test::ProgramRun run_;
+  bool copied_ = false;
 };
 
 // Runs `body` in a fresh process (the reader's state is per process); shows the table it writes
@@ -87,8 +88,7 @@ void expect_integrates_back(double reach, double bound) {
 }
 
 TEST_F(IntegratedFile, ItsStatesIntegrateBackIntoIt) {
-  ASSERT_EQ(run_.status, 0) << run_.err;
-  EXPECT_EQ(run_.err, "");
+  ASSERT_TRUE(copied_) << INTEGRATED_FILE;
   expect_integrates_back(400.0, 0.5);
 }
 
@@ -130,9 +130,8 @@ eg::Vec3 theory_heliocentric(std::int32_t code, double jd) {
   return {se.emb[0] - se.sun[0], se.emb[1] - se.sun[1], se.emb[2] - se.sun[2]};
 }
 
-// (One test with the titles: each test writes its own file, which takes some seconds.)
 TEST_F(IntegratedFile, NamesItsModelAndStaysWithinTheTheoriesErrors) {
-  ASSERT_EQ(run_.status, 0) << run_.err;
+  ASSERT_TRUE(copied_) << INTEGRATED_FILE;
   in_fresh_process_showing("departures.txt", [](std::ofstream& out) {
     stcomx.kmflag = 1;
     double result[6];

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <numbers>
 #include <sstream>
@@ -52,10 +53,8 @@ constexpr Orbit kPlanets[] = {
 
 TEST(IcbuildWithEphgen, TheExampleGivesTheKnownOrbits) {
   const celkit_test::TempDir dir;
-  // A short file around the example's date (2020 May 31).
-  const auto made =
-      celkit::test::run_program(EPHGEN_PROGRAM, "", dir.path(), {"--start", "2458990.5", "--end", "2459010.5"});
-  ASSERT_EQ(made.status, 0) << made.err;
+  // A short file around the example's date (2020 May 31), written once for the test run.
+  ASSERT_TRUE(std::filesystem::copy_file(INTEGRATED_FILE, dir.path() + "/QOREPH")) << INTEGRATED_FILE;
   const auto run = celkit::test::run_program(ICBUILD_PROGRAM, slurp(EXAMPLE_INPUT), dir.path());
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");

@@ -17,7 +17,8 @@ ChebyshevFit::ChebyshevFit(int n) : n_(n) {
   // T_j(x_k) = cos(j pi (k + 1/2) / n), taken from the angle rather than the recurrence.
   for (int j = 0; j < n; ++j)
     for (int k = 0; k < n; ++k)
-      weights_[static_cast<std::size_t>(j * n + k)] = (j == 0 ? 1.0 : 2.0) / n * std::cos(j * kPi * (k + 0.5) / n);
+      weights_[static_cast<std::size_t>(j) * size + static_cast<std::size_t>(k)] =
+          (j == 0 ? 1.0 : 2.0) / n * std::cos(j * kPi * (k + 0.5) / n);
 }
 
 void ChebyshevFit::coefficients(std::span<const double> values, std::span<double> out) const {

@@ -228,8 +228,3 @@ int main(int argc, char** argv) {
   }
   return icbuild::run(layout, files);
 }
-
-#ifdef CELKIT_FUZZ
-// The fuzz target calls the program's main (renamed there) without arguments: QOREPH as before.
-int main() { return icbuild::run({}, {}); }
-#endif
