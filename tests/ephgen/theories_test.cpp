@@ -126,16 +126,15 @@ TEST(Theories, PlutosEllipseIsAboutTheBarycentre) {
   EXPECT_LT(off, 3.0);
 }
 
-// libnova's theories, as ephgen takes them, against ERFA's over 1950-2050: the Earth theory
-// and the Moon theory on ICRS axes, the planetary theory and Pluto's ellipse on the mean J2000
-// axes (23 mas away, far below their errors). A body taken for another, an ecliptic for the
-// equator or a rotation the wrong way is degrees off; kilometres for AU millions of km. The
-// bounds are the figures measured here with a small margin (ERFA's planetary theory is a short
-// one): Earth 0.053" 5 km (0.076" had libnova's axes been turned by the frame bias), Moon
-// 16.2" 11 km, Mercury 6.0" 511 km, Venus 5.8" 1035 km, Mars 26.1" 8254 km, Jupiter 46.4"
-// 70,669 km, Saturn 81.5" 149,491 km, Uranus 86.3" 508,056 km, Neptune 10.2" 170,662 km,
-// Pluto 4.5" 322,529 km.
-TEST(Theories, LibnovasTheoriesOnIcrfAxesAgreeWithErfas) {
+// libnova's theories, as ephgen takes them (on ICRF axes), against ERFA's as the --theories
+// file takes them (on the mean J2000 axes, 23 mas away, far below the errors but the Earth's)
+// over 1950-2050. A body taken for another, an ecliptic for the equator or a rotation the
+// wrong way is degrees off; kilometres for AU millions of km. The bounds are the figures
+// measured here with a small margin (ERFA's planetary theory is a short one): Earth 0.053"
+// 5 km, Moon 16.2" 11 km, Mercury 6.0" 511 km, Venus 5.8" 1035 km, Mars 26.1" 8254 km,
+// Jupiter 46.4" 70,669 km, Saturn 81.5" 149,491 km, Uranus 86.3" 508,056 km, Neptune 10.2"
+// 170,662 km, Pluto 4.5" 322,529 km.
+TEST(Theories, LibnovasTheoriesAgreeWithErfas) {
   constexpr double k1950 = 2433282.5;
   struct Case {
     const char* name;

@@ -10,11 +10,12 @@
 //   Moon                        ELP 2000-82B, geocentric, on libnova's ecliptic of J2000, turned
 //                               likewise
 //
-// These axes are the ICRF's to VSOP87's own accuracy: libnova's Earth stays within 0.053" of
-// ERFA's Earth theory on ICRS axes over 1950-2050, the mean rotation between them some 11 to
-// 20 mas about the pole; turned by the frame bias, as if they were the mean equator and
-// equinox of J2000, they would be 0.076" away, 22 to 31 mas about the pole (measured). So they
-// are taken as they are, and the integrated file is on ICRF axes.
+// These axes are the ICRF's to VSOP87's own accuracy: over 1950-2050 libnova's Earth-Moon
+// barycentre stays within 0.034" of ERFA's (its Earth theory on ICRS axes with its Moon), and
+// the mean rotation from libnova's Earth to ERFA's on ICRS axes is 11 to 20 mas about the pole;
+// turned by the frame bias, as if they were the mean equator and equinox of J2000, it would be
+// 22 to 31 mas (measured). So they are taken as they are, and the integrated file is on ICRF
+// axes.
 //
 // libnova takes the date as one double (some 40 microseconds of resolution near J2000: 2 m of
 // Mercury's motion, 4 cm of the Moon's), which is enough for what these serve.
