@@ -48,12 +48,12 @@ static_assert(kTheoriesShape[2] == kTheoriesShape[10], "the Sun shares the Earth
 
 // The integrated file's: the same but for Mercury, whose rates near perihelion an integration
 // started from the file inherits: 12 coefficients over 8 days left them off by up to 2.5e-6 m/s,
-// some 2.6 km after 10 years; 14 over 4 days keep every start within 1 km (README).
+// some 2.6 km after 10 years; 14 over 4 days keep every start within 0.16 km (measured, README).
 constexpr Shape kIntegratedShape = [] {
   Shape s = kTheoriesShape;
   s[0] = {14, 8};
-  // The Moon: 16 coefficients over 8 days take two thirds of the evaluations of 12 over 4, and
-  // the integrated file's lunar theory is costly.
+  // The Moon: 16 coefficients over 8 days take two thirds of the evaluations of 12 over 4 (the
+  // integrated file's lunar theory is costly) and stay within 1 m of it (the integrated test).
   s[9] = {16, 4};
   return s;
 }();
