@@ -2,7 +2,13 @@
 // the current directory (not a test: it prints tables).
 //
 //   ephgen_measure departures FIRST LAST STEP   heliocentric L, B, R of the file less the theories
-//   ephgen_measure independent FIRST LAST STEP  the file against libnova's VSOP87 and Pluto theory
+//   ephgen_measure independent FIRST LAST STEP [mean]
+//                                               the file against libnova's VSOP87 and Pluto
+//                                               theory, on ICRF axes (an integrated file) or
+//                                               with `mean` turned to the mean J2000 axes by
+//                                               the frame bias (a --theories file)
+//   ephgen_measure moon FIRST LAST STEP         the file's geocentric Moon against libnova's
+//                                               ELP 2000-82B (all its terms), ICRF axes
 //   ephgen_measure consistency JD...            icbuild's barycentric output at each date,
 //                                               integrated 10 years both ways, against the file
 //   ephgen_measure pluto A E I NODE PERI M EPOCH   Pluto's ellipse, as barycentric and as
@@ -109,8 +115,25 @@ void departures(double first, double last, double step) {
                 s[i][1].rms(), s[i][1].max, s[i][2].rms(), s[i][2].max);
 }
 
+// A vector on the ICRF axes turned to the mean equator and equinox of J2000 by the frame bias,
+// from its three published angles (IERS Conventions 2003: xi0 -16.617 mas, eta0 -6.8192 mas,
+// dalpha0 -14.6 mas), to first order: the second order is below 1e-15.
+Vec3 mean_j2000(const Vec3& v) {
+  constexpr double xi = -0.016617 * kArcsecond, eta = -0.0068192 * kArcsecond, da = -0.0146 * kArcsecond;
+  return {v[0] + da * v[1] - xi * v[2], -da * v[0] + v[1] - eta * v[2], xi * v[0] + eta * v[1] + v[2]};
+}
+
+// libnova's ELP 2000-82B Moon, geocentric, km on the ecliptic of J2000 turned to the equator.
+Vec3 libnova_moon(double jd, double precision) {
+  ln_rect_posn m{};
+  ln_get_lunar_geo_posn(jd, &m, precision);
+  return {m.X, std::cos(kObliquity) * m.Y - std::sin(kObliquity) * m.Z,
+          std::sin(kObliquity) * m.Y + std::cos(kObliquity) * m.Z};
+}
+
 // libnova: VSOP87 for the planets (heliocentric ecliptic J2000), the Earth for the Earth-Moon
-// barycentre (with the Moon theory's share), its own theory for Pluto.
+// barycentre (with the share of libnova's Moon), its own theory for Pluto; on its equator of
+// J2000, which is the ICRF's to VSOP87's accuracy (tools/ephgen/reference_theories.h).
 Vec3 libnova_heliocentric(std::int32_t code, double jd) {
   ln_helio_posn p{};
   switch (code) {
@@ -126,27 +149,46 @@ Vec3 libnova_heliocentric(std::int32_t code, double jd) {
   }
   Vec3 v = equatorial(p.L, p.B, p.R);
   if (code == 13) {
-    const Vec3 moon = eg::moon_geocentric(jd, 0.0);
+    // Terms of the lunar series below 1e-8 left out: 0.2 km on the Moon, 3 m on the barycentre.
+    const Vec3 moon = libnova_moon(jd, 1e-8);
     for (int c = 0; c < 3; ++c) v[static_cast<std::size_t>(c)] += moon[static_cast<std::size_t>(c)] / (1.0 + eg::kEmrat);
   }
   return v;
 }
 
-void independent(double first, double last, double step) {
+void independent(double first, double last, double step, bool on_icrf) {
   stcomx.kmflag = 1;
   std::array<std::array<Stat, 2>, std::size(kPlanets)> s{};
   for (double jd = first; jd <= last; jd += step)
     for (std::size_t i = 0; i < std::size(kPlanets); ++i) {
-      const Vec3 f = file_heliocentric(kPlanets[i].code, jd), n = libnova_heliocentric(kPlanets[i].code, jd);
+      const Vec3 f = file_heliocentric(kPlanets[i].code, jd);
+      const Vec3 n = on_icrf ? libnova_heliocentric(kPlanets[i].code, jd) : mean_j2000(libnova_heliocentric(kPlanets[i].code, jd));
       s[i][0].add(angle(f, n));
       s[i][1].add(norm(f) - norm(n));
     }
-  std::printf("file against libnova (VSOP87; Pluto its own theory), heliocentric, JD %.1f to %.1f every %g days\n",
-              first, last, step);
+  std::printf("file against libnova (VSOP87; Pluto its own theory), heliocentric, %s axes, JD %.1f to %.1f every %g"
+              " days\n", on_icrf ? "ICRF" : "mean J2000", first, last, step);
   std::printf("%-17s %10s %10s %10s %10s\n", "body", "angle rms\"", "angle max\"", "R rms km", "R max km");
   for (std::size_t i = 0; i < std::size(kPlanets); ++i)
     std::printf("%-17s %10.3f %10.3f %10.0f %10.0f\n", kPlanets[i].name, s[i][0].rms(), s[i][0].max, s[i][1].rms(),
                 s[i][1].max);
+}
+
+void moon(double first, double last, double step) {
+  stcomx.kmflag = 1;
+  Stat a, r, d;
+  for (double jd = first; jd <= last; jd += step) {
+    double m[6];
+    pleph(jd, 10, 3, m);
+    const Vec3 f{m[0], m[1], m[2]}, n = libnova_moon(jd, 0.0);
+    a.add(angle(f, n));
+    r.add(norm(f) - norm(n));
+    d.add(std::hypot(f[0] - n[0], f[1] - n[1], f[2] - n[2]));
+  }
+  std::printf("file's geocentric Moon against libnova's ELP 2000-82B (all terms), ICRF axes, JD %.1f to %.1f every %g"
+              " days (%d dates)\n", first, last, step, a.n);
+  std::printf("angle rms / max %.3f\" / %.3f\"   R rms / max %.3f / %.3f km   distance rms / max %.3f / %.3f km\n",
+              a.rms(), a.max, r.rms(), r.max, d.rms(), d.max);
 }
 
 // icbuild's output for `jd`, barycentric, the Earth-Moon barycentre, no small bodies: the ten
@@ -289,11 +331,13 @@ int main(int argc, char** argv) {
   std::vector<double> args;
   for (int i = 2; i < argc; ++i) args.push_back(std::atof(argv[i]));
   if (mode == "departures" && args.size() == 3) departures(args[0], args[1], args[2]);
-  else if (mode == "independent" && args.size() == 3) independent(args[0], args[1], args[2]);
+  else if (mode == "independent" && (args.size() == 3 || (argc == 6 && std::string(argv[5]) == "mean")))
+    independent(args[0], args[1], args[2], args.size() == 3);
+  else if (mode == "moon" && args.size() == 3) moon(args[0], args[1], args[2]);
   else if (mode == "consistency" && !args.empty()) consistency(args);
   else if (mode == "pluto" && args.size() == 7) pluto({args[0], args[1], args[2], args[3], args[4], args[5]}, args[6]);
   else {
-    std::fputs("usage: ephgen_measure departures|independent FIRST LAST STEP | consistency JD... |"
+    std::fputs("usage: ephgen_measure departures|independent|moon FIRST LAST STEP [mean] | consistency JD... |"
                " pluto A E I NODE PERI M EPOCH\n", stderr);
     return 2;
   }

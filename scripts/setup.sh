@@ -3,7 +3,7 @@
 #   scripts/setup.sh [package...]   also the packages named (fuzz/run.sh adds its toolchain)
 set -euo pipefail
 packages=(cmake make g++ gfortran pkg-config libgtest-dev libgmock-dev libbenchmark-dev liberfa-dev time
-          libsleef-dev libboost-dev libeigen3-dev
+          libsleef-dev libboost-dev libeigen3-dev libnova-dev
           python3-dev pybind11-dev python3-numpy python3-pytest python3-matplotlib
           python3-venv python3-pip python3-setuptools python3-pandas python3-astropy python3-skyfield
           kstars-data "$@")

@@ -20,6 +20,7 @@
 #include "celkit/ephemeris.h"
 #include "ephem/ephem_test_support.h"
 #include "independent_model.h"
+#include "reference_theories.h"
 #include "theories.h"
 
 namespace {
@@ -138,7 +139,9 @@ TEST_F(IntegratedFile, NamesItsModelAndStaysWithinTheTheoriesErrors) {
     pleph(0.0, 1, 2, result);  // loads the header
     const std::string titles(&chrhdr.ttl[0][0], 252);
     EXPECT_EQ(titles.substr(0, 84).find("ephgen (celkit): N-body integration"), 0u) << titles.substr(0, 84);
-    for (const char* word : {"Sun", "Mercury-Neptune", "EMB", "Pluto", "Newton", "1PN", "Moon98", "Nut80"})
+    EXPECT_NE(titles.substr(0, 84).find("ICRF axes"), std::string::npos) << titles.substr(0, 84);
+    EXPECT_NE(titles.substr(0, 84).find("VSOP87"), std::string::npos) << titles.substr(0, 84);
+    for (const char* word : {"Sun", "Mercury-Neptune", "EMB", "Pluto", "Newton", "1PN", "ELP2000-82B", "Nut80"})
       EXPECT_NE(titles.substr(84, 84).find(word), std::string::npos) << word;
     EXPECT_EQ(ephhdr.ss[0], kFirst);
     EXPECT_EQ(ephhdr.ss[1], kLast);
@@ -158,10 +161,11 @@ TEST_F(IntegratedFile, NamesItsModelAndStaysWithinTheTheoriesErrors) {
         worst[i].b = std::max(worst[i].b, std::fabs(f.b - t.b) / kArcsecond);
         worst[i].r = std::max(worst[i].r, std::fabs(f.r - t.r));
       }
-      // The Moon and the nutations stay the theories' (to the interpolation's 0.1 m).
+      // The Moon is ELP 2000-82B and the nutations the ERFA theory's (to the interpolation's
+      // 0.1 m).
       double m[6], n[6];
       pleph(jd, 10, 3, m);
-      const eg::Vec3 mt = eg::moon_geocentric(jd, 0.0);
+      const eg::Vec3 mt = eg::reference_moon(jd);
       moon = std::max(moon, std::hypot(m[0] - mt[0], m[1] - mt[1], m[2] - mt[2]));
       pleph(jd, 14, 3, n);
       const auto nt = eg::nutation(jd, 0.0);

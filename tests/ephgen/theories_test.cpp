@@ -1,14 +1,17 @@
 // The theories ephgen fits, checked against each other in the one frame they are brought to:
-// the planetary theory against the Earth and Moon theories, and the mean-element ellipses (the
-// road Pluto takes) against the planetary theory for planets that both describe.
+// the planetary theory against the Earth and Moon theories, the mean-element ellipses (the
+// road Pluto takes) against the planetary theory for planets that both describe, and libnova's
+// full theories against ERFA's.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "celkit/elements.h"
 #include "celkit/rotations.h"
+#include "reference_theories.h"
 #include "theories.h"
 
 namespace {
@@ -121,6 +124,44 @@ TEST(Theories, PlutosEllipseIsAboutTheBarycentre) {
   const double off = angle(eg::planet_heliocentric(9, epoch, 0.0), osculating);
   std::printf("Pluto against its osculating orbit at JD %.1f: %.2f\"\n", epoch, off);
   EXPECT_LT(off, 3.0);
+}
+
+// libnova's theories, as ephgen takes them (on ICRF axes), against ERFA's as the --theories
+// file takes them (on the mean J2000 axes, 23 mas away, far below the errors but the Earth's)
+// over 1950-2050. A body taken for another, an ecliptic for the equator or a rotation the
+// wrong way is degrees off; kilometres for AU millions of km. The bounds are the figures
+// measured here with a small margin (ERFA's planetary theory is a short one): Earth 0.053"
+// 5 km, Moon 16.2" 11 km, Mercury 6.0" 511 km, Venus 5.8" 1035 km, Mars 26.1" 8254 km,
+// Jupiter 46.4" 70,669 km, Saturn 81.5" 149,491 km, Uranus 86.3" 508,056 km, Neptune 10.2"
+// 170,662 km, Pluto 4.5" 322,529 km.
+TEST(Theories, LibnovasTheoriesAgreeWithErfas) {
+  constexpr double k1950 = 2433282.5;
+  struct Case {
+    const char* name;
+    std::function<Vec3(double)> libnova, erfa;
+    double angle, radius;  // arcseconds, km
+  };
+  const auto heliocentric = [](int b) { return [b](double jd) { return eg::reference_heliocentric(b, jd); }; };
+  const auto plan94 = [](int b) { return [b](double jd) { return eg::planet_heliocentric(b, jd, 0.0); }; };
+  const Case cases[] = {
+      {"Earth", heliocentric(3), [](double jd) { return eg::earth(jd, 0.0).heliocentric; }, 0.06, 10},
+      {"Moon", [](double jd) { return eg::reference_moon(jd); }, [](double jd) { return eg::moon_geocentric(jd, 0.0); },
+       18, 15},
+      {"Mercury", heliocentric(1), plan94(1), 7, 600},
+      {"Venus", heliocentric(2), plan94(2), 7, 1200},
+      {"Mars", heliocentric(4), plan94(4), 28, 9000},
+      {"Jupiter", heliocentric(5), plan94(5), 50, 76000},
+      {"Saturn", heliocentric(6), plan94(6), 85, 160000},
+      {"Uranus", heliocentric(7), plan94(7), 90, 550000},
+      {"Neptune", heliocentric(8), plan94(8), 11, 180000},
+      {"Pluto", heliocentric(9), plan94(9), 5, 340000},
+  };
+  for (const Case& c : cases) {
+    const Worst w = worst_between(c.libnova, c.erfa, k1950, k2050, 29.3);
+    std::printf("  %-8s %8.3f\" %10.0f km\n", c.name, w.angle, w.radius);
+    EXPECT_LT(w.angle, c.angle) << c.name;
+    EXPECT_LT(w.radius, c.radius) << c.name;
+  }
 }
 
 }  // namespace

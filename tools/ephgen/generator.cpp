@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <span>
+#include <stop_token>
+#include <thread>
 #include <vector>
 
 #include "chebyshev_fit.h"
 #include "initial_state_fit.h"
+#include "reference_theories.h"
 #include "solar_system.h"
 #include "theories.h"
 #include "trajectory.h"
@@ -19,10 +24,12 @@ namespace ew = celkit::ephem_writer;
 
 namespace {
 
-// {coefficients per component, sub-intervals} of blocks 1 to 13, chosen so that the
-// interpolants stay within about 0.1 m of the theories (the theories' own errors are kilometres
-// and more) and the angles within 1e-10 radian.
-constexpr std::array<std::array<std::int32_t, 2>, 13> kShape = {{
+using Shape = std::array<std::array<std::int32_t, 2>, 13>;
+
+// {coefficients per component, sub-intervals} of blocks 1 to 13 of a --theories file, chosen so
+// that the interpolants stay within about 0.1 m of the theories (the theories' own errors are
+// kilometres and more) and the angles within 1e-10 radian.
+constexpr Shape kTheoriesShape = {{
     {12, 4},  // Mercury: 8-day pieces for its 88-day orbit
     {12, 1},  // Venus
     {11, 4},  // Earth-Moon barycentre: the Earth's and the Moon's monthly terms do not cancel
@@ -37,7 +44,21 @@ constexpr std::array<std::array<std::int32_t, 2>, 13> kShape = {{
     {10, 4},  // nutations: the shortest terms have periods of some 5.6 days
     {0, 0},   // no librations
 }};
-static_assert(kShape[2] == kShape[10], "the Sun shares the Earth-Moon barycentre's nodes");
+static_assert(kTheoriesShape[2] == kTheoriesShape[10], "the Sun shares the Earth-Moon barycentre's nodes");
+
+// The integrated file's: the same but for Mercury, whose rates near perihelion an integration
+// started from the file inherits: 12 coefficients over 8 days left them off by up to 2.5e-6 m/s,
+// some 2.6 km after 10 years; 14 over 4 days keep every start within 0.16 km (measured, README).
+constexpr Shape kIntegratedShape = [] {
+  Shape s = kTheoriesShape;
+  s[0] = {14, 8};
+  // The Moon: 16 coefficients over 8 days take two thirds of the evaluations of 12 over 4 (the
+  // integrated file's lunar theory is costly) and stay within 1 m of it (the integrated test).
+  s[9] = {16, 4};
+  return s;
+}();
+
+const Shape& shape_of(Source source) { return source == Source::theories ? kTheoriesShape : kIntegratedShape; }
 
 constexpr int kSun = 11;
 constexpr int kEmb = 3;
@@ -93,13 +114,13 @@ class IntegratedBodies {
 
 class RecordFitter {
  public:
-  explicit RecordFitter(const ew::Blocks& blocks) : record_(blocks) {}
+  RecordFitter(const ew::Blocks& blocks, Source source) : record_(blocks), shape_(shape_of(source)) {}
 
   // The node offsets of the Sun and the planets, sorted, each once.
   std::vector<double> body_offsets() {
     std::vector<double> offsets;
     for (int b : {1, 2, 3, 4, 5, 6, 7, 8, 9, kSun}) {
-      const auto [n, nsub] = kShape[static_cast<std::size_t>(b - 1)];
+      const auto [n, nsub] = shape_[static_cast<std::size_t>(b - 1)];
       for (int s = 0; s < nsub; ++s)
         for (int k = 0; k < rate_fit_of(n).samples(); ++k) offsets.push_back(node_offset(rate_fit_of(n), nsub, s, k));
     }
@@ -122,22 +143,34 @@ class RecordFitter {
         return Values{block_value(planet, jd0, u, fitted(kSun, u))};
       });
     }
-    fill_moon_and_nutations(jd0);
+    fit({kMoon}, [&](double u) { return Values{moon_geocentric(jd0, u)}; });
+    fill_nutations(jd0);
     return record_;
   }
 
-  // Fills the record that starts at jd0 from the integration, advanced to it.
-  const ew::Record& fill(double jd0, IntegratedBodies& bodies) {
+  // The offsets of the Moon's nodes in a record, in the order fit() takes them.
+  std::vector<double> moon_offsets() {
+    const auto [n, nsub] = shape_[kMoon - 1];
+    std::vector<double> offsets;
+    for (int s = 0; s < nsub; ++s)
+      for (int k = 0; k < n; ++k) offsets.push_back(node_offset(fit_of(n), nsub, s, k));
+    return offsets;
+  }
+
+  // Fills the record that starts at jd0 from the integration, advanced to it, and the Moon's
+  // values at moon_offsets().
+  const ew::Record& fill(double jd0, IntegratedBodies& bodies, std::span<const Vec3> moon) {
     bodies.advance(jd0);
     for (int b : {1, 2, 3, 4, 5, 6, 7, 8, 9, kSun})
       fit_with_rates(b, [&](double u) { return bodies.at(b == kSun ? 0 : static_cast<std::size_t>(b), u); });
-    fill_moon_and_nutations(jd0);
+    std::size_t next = 0;
+    fit({kMoon}, [&](double) { return Values{moon[next++]}; });
+    fill_nutations(jd0);
     return record_;
   }
 
  private:
-  void fill_moon_and_nutations(double jd0) {
-    fit({kMoon}, [&](double u) { return Values{moon_geocentric(jd0, u)}; });
+  void fill_nutations(double jd0) {
     fit({kNutations}, [&](double u) {
       const auto n = nutation(jd0, u);
       return Values{Vec3{n[0], n[1], 0.0}};
@@ -160,7 +193,7 @@ class RecordFitter {
   // day at offset u.
   template <typename F>
   void fit_with_rates(int b, F&& state) {
-    const auto [n, nsub] = kShape[static_cast<std::size_t>(b - 1)];
+    const auto [n, nsub] = shape_[static_cast<std::size_t>(b - 1)];
     const RateFit& series = rate_fit_of(n);
     const double half_length = 0.5 * kRecordDays / nsub;  // days per unit of x
     // values[c][k], rates[c][k]: component c at point k, rates per unit of x.
@@ -185,7 +218,7 @@ class RecordFitter {
   template <typename F>
   void fit(std::initializer_list<int> blocks, F&& value) {
     const int first = *blocks.begin();
-    const auto [n, nsub] = kShape[static_cast<std::size_t>(first - 1)];
+    const auto [n, nsub] = shape_[static_cast<std::size_t>(first - 1)];
     const ChebyshevFit& cheb = fit_of(n);
     // samples[i][c][k]: block i's component c at node k.
     std::array<std::array<std::array<double, 18>, 3>, 2> samples{};
@@ -208,7 +241,7 @@ class RecordFitter {
 
   // Block b's interpolant at offset u of the record (already fitted).
   Vec3 fitted(int b, double u) {
-    const int nsub = kShape[static_cast<std::size_t>(b - 1)][1];
+    const int nsub = shape_[static_cast<std::size_t>(b - 1)][1];
     const double scaled = u / kRecordDays * nsub;
     const int s = std::clamp(static_cast<int>(scaled), 0, nsub - 1);
     const double x = 2.0 * (scaled - s) - 1.0;
@@ -218,8 +251,42 @@ class RecordFitter {
   }
 
   ew::Record record_;
+  const Shape& shape_;
   std::array<std::optional<ChebyshevFit>, 19> fits_;
   std::array<std::optional<RateFit>, 19> rate_fits_;
+};
+
+// The integrated file's Moon, ELP 2000-82B, at the nodes of every record in turn, evaluated on
+// a thread of its own while the fit and the integration run on the other core: it is the
+// costliest part of the file (some 73,000 evaluations for the default span).
+class MoonAhead {
+ public:
+  MoonAhead(double first, std::int64_t records, std::vector<double> offsets)
+      : offsets_(std::move(offsets)),
+        values_(static_cast<std::size_t>(records) * offsets_.size()),
+        worker_([this, first, records](const std::stop_token& stop) {
+          const std::size_t m = offsets_.size();
+          for (std::int64_t k = 0; k < records && !stop.stop_requested(); ++k) {
+            const double jd0 = first + static_cast<double>(k) * kRecordDays;
+            for (std::size_t j = 0; j < m; ++j)
+              values_[static_cast<std::size_t>(k) * m + j] = reference_moon(jd0 + offsets_[j]);
+            done_.store(k + 1, std::memory_order_release);
+            done_.notify_one();
+          }
+        }) {}
+
+  // The Moon at the nodes of record k, once the worker has them.
+  std::span<const Vec3> record(std::int64_t k) {
+    for (auto d = done_.load(std::memory_order_acquire); d <= k; d = done_.load(std::memory_order_acquire))
+      done_.wait(d, std::memory_order_acquire);
+    return std::span<const Vec3>(values_).subspan(static_cast<std::size_t>(k) * offsets_.size(), offsets_.size());
+  }
+
+ private:
+  std::vector<double> offsets_;
+  std::vector<Vec3> values_;
+  std::atomic<std::int64_t> done_{0};
+  std::jthread worker_;  // last, so that it is asked to stop and joined before the rest goes
 };
 
 std::string jd_text(double jd) {
@@ -247,8 +314,9 @@ ew::Header header(const Span& span, Source source) {
     h.titles = {"ephgen (celkit): Chebyshev fit to the analytic theories of ERFA",
                 "Plan94 Mercury-Neptune, Epv00 Earth and Sun, Moon98, Nut80; Pluto: mean elements", span_line};
   else
-    h.titles = {"ephgen (celkit): N-body integration, J2000 state fitted to the theories of ERFA",
-                "Sun, Mercury-Neptune (EMB one body), Pluto: Newton + solar 1PN; Moon98, Nut80", span_line};
+    h.titles = {"ephgen (celkit): N-body integration on ICRF axes, J2000 state fitted to VSOP87",
+                "Sun, Mercury-Neptune (EMB one body), Pluto: Newton + solar 1PN; ELP2000-82B, Nut80",
+                span_line};
   h.first = span.first;
   h.last = span.last;
   h.step = kRecordDays;
@@ -272,7 +340,7 @@ ew::Header header(const Span& span, Source source) {
       {"START", span.first},
       {"END", span.last},
   };
-  h.blocks = ew::packed(kShape);
+  h.blocks = ew::packed(shape_of(source));
   return h;
 }
 
@@ -285,16 +353,21 @@ FitWindow fit_window(const Span& span) {
 void generate(const Span& span, Source source, const std::string& path, const Progress& progress) {
   const ew::Header h = header(span, source);
   ew::Writer writer(path, h);
-  RecordFitter fitter(h.blocks);
+  RecordFitter fitter(h.blocks, source);
   std::optional<IntegratedBodies> bodies;
+  std::optional<MoonAhead> moon;
   if (source == Source::integration) {
     const FitWindow window = fit_window(span);
-    const FittedStart start = fit_initial_state(fit_dates(window.first, window.last, kFitStep), progress.fit);
+    const std::vector<double> dates = fit_dates(window.first, window.last, kFitStep);
+    const std::vector<Targets> targets = targets_at(dates);
+    // The Moon's thread starts once the fit's targets, which take the Moon too, are in.
+    moon.emplace(span.first, span.records, fitter.moon_offsets());
+    const FittedStart start = fit_initial_state(dates, targets, progress.fit);
     bodies.emplace(start.at_j2000, span.first, fitter.body_offsets());
   }
   for (std::int64_t k = 0; k < span.records; ++k) {
     const double jd0 = span.first + static_cast<double>(k) * kRecordDays;
-    writer.append(bodies ? fitter.fill(jd0, *bodies) : fitter.fill(jd0));
+    writer.append(bodies ? fitter.fill(jd0, *bodies, moon->record(k)) : fitter.fill(jd0));
     if (progress.records) progress.records(k + 1, span.records);
   }
   writer.close();

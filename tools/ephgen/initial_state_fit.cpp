@@ -4,18 +4,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "reference_theories.h"
 #include "trajectory.h"
 
 namespace celkit::ephgen {
 
 namespace {
 
-constexpr int kPluto = 9;
 constexpr double kMetreInAu = 1e-3 / kAu;
 // The fit's schedule: coarse integrations while an iteration moves a body by more than 20 km
 // RMS; done when one as fine as the file's moves none by more than 5 km. Each iteration shrinks
 // the change some 40 to 140 times (measured), so the state is then within some 0.1 km of the
-// least-squares solution; the theories' errors are hundreds of kilometres and more.
+// least-squares solution.
 constexpr double kCoarseUntil = 20.0;  // km
 constexpr double kConverged = 5.0;     // km
 constexpr int kMostIterations = 12;
@@ -25,20 +25,13 @@ using Vector6 = std::array<double, 6>;
 // A theory's position at jd (km) in AU.
 std::array<double, 3> au(const Vec3& km) { return {km[0] / kAu, km[1] / kAu, km[2] / kAu}; }
 
-// The starting guess: the theories' heliocentric states at J2000, velocities by five-point
+// The starting guess: the targets' heliocentric states at J2000, velocities by five-point
 // central differences of their positions.
 std::array<Vector6, kBodies - 1> guess() {
   constexpr double h = 0.25;  // days
-  const auto heliocentric = [](double jd) {
-    Targets t = targets_at(jd);
-    // Pluto's target is barycentric: take the theory's Sun away.
-    const Vec3 sun = sun_barycentric(jd, 0.0);
-    for (std::size_t c = 0; c < 3; ++c) t[kPluto - 1][c] -= sun[c] / kAu;
-    return t;
-  };
-  const Targets at = heliocentric(j2000);
-  const Targets m2 = heliocentric(j2000 - 2 * h), m1 = heliocentric(j2000 - h), p1 = heliocentric(j2000 + h),
-                p2 = heliocentric(j2000 + 2 * h);
+  const Targets at = targets_at(j2000);
+  const Targets m2 = targets_at(j2000 - 2 * h), m1 = targets_at(j2000 - h), p1 = targets_at(j2000 + h),
+                p2 = targets_at(j2000 + 2 * h);
   std::array<Vector6, kBodies - 1> out{};
   for (std::size_t b = 0; b < kBodies - 1; ++b)
     for (std::size_t c = 0; c < 3; ++c) {
@@ -108,10 +101,8 @@ std::vector<double> fit_dates(double first, double last, double step) {
 
 Targets targets_at(double jd) {
   Targets t{};
-  for (int b : {1, 2, 4, 5, 6, 7, 8}) t[static_cast<std::size_t>(b - 1)] = au(planet_heliocentric(b, jd, 0.0));
-  const SunAndEmb se = sun_and_emb(jd, 0.0);
-  t[2] = au({se.emb[0] - se.sun[0], se.emb[1] - se.sun[1], se.emb[2] - se.sun[2]});
-  t[kPluto - 1] = au(pluto_barycentric(jd, 0.0));
+  for (int b : {1, 2, 4, 5, 6, 7, 8, 9}) t[static_cast<std::size_t>(b - 1)] = au(reference_heliocentric(b, jd));
+  t[2] = au(reference_emb_heliocentric(jd));
   return t;
 }
 
@@ -122,14 +113,23 @@ std::vector<Targets> model_positions(const State& at_j2000, const std::vector<do
     const State x = path.at(dates[k] - j2000);
     for (std::size_t b = 1; b < kBodies; ++b)
       for (std::size_t c = 0; c < 3; ++c)
-        out[k][b - 1][c] = x[6 * b + c] - (b == kPluto ? 0.0 : x[c]);
+        out[k][b - 1][c] = x[6 * b + c] - x[c];
   }
   return out;
 }
 
-FittedStart fit_initial_state(const std::vector<double>& dates, const std::function<void(int)>& progress) {
+std::vector<Targets> targets_at(const std::vector<double>& dates) {
   std::vector<Targets> targets(dates.size());
   for (std::size_t k = 0; k < dates.size(); ++k) targets[k] = targets_at(dates[k]);
+  return targets;
+}
+
+FittedStart fit_initial_state(const std::vector<double>& dates, const std::function<void(int)>& progress) {
+  return fit_initial_state(dates, targets_at(dates), progress);
+}
+
+FittedStart fit_initial_state(const std::vector<double>& dates, const std::vector<Targets>& targets,
+                              const std::function<void(int)>& progress) {
 
   std::array<Vector6, kBodies - 1> state = guess();
   // The partials change little as the state is corrected: formed and factorised once.

@@ -3,10 +3,11 @@
 
 // The state at J2000 from which the model's integration follows the theories best: the nine
 // bodies' heliocentric positions and velocities (54 parameters) fitted by least squares to the
-// theories' positions at many dates, so that the theories' periodic errors average out.
+// theories' positions at many dates, so that the theories' truncated periodic terms average out.
 //
-// The targets: Mercury to Neptune (the Earth-Moon barycentre as one) heliocentric from the
-// theories of theories.h; Pluto barycentric, as its mean-element ellipse is. Gauss-Newton with
+// The targets, all heliocentric on ICRF axes (reference_theories.h): Mercury to Neptune from
+// VSOP87, the Earth-Moon barycentre from VSOP87's Earth and ELP 2000-82B's Moon, Pluto from
+// libnova's series for it. Gauss-Newton with
 // each body's partial derivatives from its own two-body motion about the Sun (the other bodies
 // move it little), and the residuals from a full integration of the model at each iteration.
 
@@ -26,8 +27,7 @@ std::array<double, 3> two_body_position(const std::array<double, 6>& s, double m
 /// `step` days apart.
 std::vector<double> fit_dates(double first, double last, double step);
 
-/// The theories' target positions at one date (AU): [b - 1] for body b = 1 to 9 (heliocentric
-/// for 1 to 8, barycentric for Pluto).
+/// The theories' target positions at one date (AU): [b - 1] for body b = 1 to 9, heliocentric.
 using Targets = std::array<std::array<double, 3>, kBodies - 1>;
 Targets targets_at(double jd);
 
@@ -44,9 +44,14 @@ struct FittedStart {
 /// `progress` (if set) is called after each iteration with its number.
 FittedStart fit_initial_state(const std::vector<double>& dates, const std::function<void(int)>& progress = {});
 
+/// The same with the targets at `dates` given (targets_at of each).
+std::vector<Targets> targets_at(const std::vector<double>& dates);
+FittedStart fit_initial_state(const std::vector<double>& dates, const std::vector<Targets>& targets,
+                              const std::function<void(int)>& progress = {});
+
 /// The model's positions at `dates` (JD, increasing) from a state at J2000, as the fit compares
-/// them with the targets (heliocentric for 1 to 8, barycentric for Pluto), AU; integrated as the
-/// file is, or coarsely (see Trajectory).
+/// them with the targets (heliocentric), AU; integrated as the file is, or coarsely (see
+/// Trajectory).
 std::vector<Targets> model_positions(const State& at_j2000, const std::vector<double>& dates, bool coarse = false);
 
 }  // namespace celkit::ephgen
