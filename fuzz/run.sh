@@ -22,7 +22,7 @@ if [ $# -gt 0 ]; then
   targets=("$@")
 else
   # The programs' targets once their folders are in the tree.
-  targets=(format_write text_session ephemeris records ephemeris_object bulk kernel)
+  targets=(format_write text_session ephemeris records ephemeris_object bulk kernel orbits)
   for p in elemvec vecorb icbuild; do [ -d "tools/$p" ] && targets+=("$p"); done
 fi
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0

@@ -22,6 +22,7 @@ fuzz_target(records ${fuzz_dir}/records.cpp)
 fuzz_target(ephemeris_object ${fuzz_dir}/ephemeris_object.cpp)
 fuzz_target(bulk ${fuzz_dir}/bulk.cpp)
 fuzz_target(kernel ${fuzz_dir}/kernel.cpp)
+fuzz_target(orbits ${fuzz_dir}/orbits.cpp)
 
 # Each program on arbitrary standard input, once its folder is in the tree; icbuild reads the
 # ephemeris tests' standard file. The programs share the command line's code.

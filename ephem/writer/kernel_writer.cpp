@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -107,7 +108,7 @@ void kernel_from_kit_file(const std::string& kit_path, const std::string& kernel
   const double emrat = get<double>(in, layout::kEmratOffset);
   if (doubles < layout::kMinRecordDoubles || !(step > 0.0) || !(first < last))
     throw std::runtime_error(kit_path + " is not an ephemeris file of the kit's layout");
-  const auto nrec = static_cast<std::int64_t>((last - first) / step + 0.5);
+  const std::int64_t nrec = std::llround((last - first) / step);
   const auto record_at = [&](std::int64_t k) { return static_cast<std::size_t>((k + 2) * doubles * 8); };
   if (record_at(nrec) > in.size()) throw std::runtime_error(kit_path + " ends before its last record");
 
@@ -137,7 +138,7 @@ void kernel_from_kit_file(const std::string& kit_path, const std::string& kernel
     s.rsize = 2 + components * ncoef;
     for (std::int64_t k = 0; k < nrec; ++k) {
       for (int sub = 0; sub < nsub; ++sub) {
-        const double begin = (first + k * step - kJ2000) * kDay + sub * s.intlen;
+        const double begin = (first + static_cast<double>(k) * step - kJ2000) * kDay + sub * s.intlen;
         s.records.push_back(begin + s.intlen / 2);
         s.records.push_back(s.intlen / 2);
         std::array<std::vector<double>, 3> position;

@@ -16,10 +16,10 @@
 /// ABI, so the one declaration block names the same symbol with the same calling convention.
 #ifdef __cplusplus
 #define CELKIT_EXTERN_C extern "C"
-#define CELKIT_REF &
+#define CELKIT_REF &  // NOLINT(bugprone-macro-parentheses): a declarator, not an expression
 #else
 #define CELKIT_EXTERN_C extern
-#define CELKIT_REF *
+#define CELKIT_REF *  // NOLINT(bugprone-macro-parentheses): a declarator, not an expression
 #endif
 
 // int32_t for both languages; C++ callers of these headers also find std::int32_t.

@@ -363,9 +363,8 @@ Orbits read(std::istream& in, OrbitFormat format, OnBadLine on_bad, const std::s
   if (blank(line)) return out;  // an empty file
   if (format == OrbitFormat::automatic) {
     if (looks_like_csv(line)) format = OrbitFormat::csv;
-    else if (looks_like_mpc(line)) format = OrbitFormat::mpc;
-    else if (looks_like_comet(line)) format = OrbitFormat::mpc_comet;
-    else format = OrbitFormat::mpc;  // a header, or faults reported line by line
+    else if (!looks_like_mpc(line) && looks_like_comet(line)) format = OrbitFormat::mpc_comet;
+    else format = OrbitFormat::mpc;  // a minor planet's line, a header, or faults reported line by line
   }
   try {
     if (format == OrbitFormat::csv) {

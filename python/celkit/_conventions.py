@@ -69,4 +69,3 @@ def two_parts(value):
         return None
     tdb = value.tdb
     return tdb.jd1, tdb.jd2
-

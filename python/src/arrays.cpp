@@ -80,7 +80,7 @@ void check_date(double jd, const char* what) {
 }
 
 py::str fs_text(const std::string& text) {
-  const auto decoded = py::reinterpret_steal<py::str>(
+  auto decoded = py::reinterpret_steal<py::str>(
       PyUnicode_DecodeFSDefaultAndSize(text.data(), static_cast<py::ssize_t>(text.size())));
   if (!decoded) throw py::error_already_set();
   return decoded;

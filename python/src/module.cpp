@@ -14,6 +14,7 @@ PYBIND11_MODULE(_celkit, m) {
   static pybind11::exception<celkit::Error>& error =
       pybind11::register_exception<celkit::Error>(m, "EphemerisError", PyExc_RuntimeError);
   // A message may hold a path that is not UTF-8: decoded as the file system's text, not lost.
+  // NOLINTNEXTLINE(performance-unnecessary-value-param): the translator type takes it by value
   pybind11::register_exception_translator([](std::exception_ptr raised) {
     try {
       if (raised) std::rethrow_exception(raised);

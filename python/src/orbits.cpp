@@ -71,7 +71,7 @@ celkit::Orbits read(const py::object& source, const py::object& format, const st
   return orbits;
 }
 
-py::array_t<double> copy_of(const std::vector<double>& values, std::vector<py::ssize_t> shape) {
+py::array_t<double> copy_of(const std::vector<double>& values, const std::vector<py::ssize_t>& shape) {
   py::array_t<double> out(shape);
   std::copy(values.begin(), values.end(), out.mutable_data());
   return out;

@@ -186,7 +186,7 @@ def test_paths_that_are_not_utf8_are_the_file_systems_text(ephemeris_path, tmp_p
     folder = os.fsencode(tmp_path)
     with pytest.raises(celkit.EphemerisError) as raised:
         celkit.Ephemeris(folder + b"/missing\xff.eph")
-    assert str(raised.value) == f"ephemeris file {os.fsdecode(folder)}/missing\udcff.eph: cannot open: No such file or directory"
+    assert str(raised.value) == f"ephemeris file {os.fsdecode(folder)}/missing\udcff.eph: cannot open: No such file or directory"  # noqa: E501
     odd = folder + b"/odd\xfe.eph"
     shutil.copyfile(ephemeris_path, odd)
     with celkit.Ephemeris(odd) as ephemeris:

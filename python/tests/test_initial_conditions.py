@@ -239,11 +239,11 @@ def test_other_forms_read_alike_or_raise(many_bodies, change, words):
     (lambda lines: lines + [" 1.0"], "more numbers after the last small body"),
     (lambda lines: lines[:1] + [" 9"] + lines[2:], "line 2: 9 large bodies; icbuild writes 10"),
     (lambda lines: lines[:32] + [" 0.5"] + lines[33:], "line 33: the number of small bodies must be a whole number"),
-    (lambda lines: lines[:32] + [" Infinity"] + lines[33:], "line 33: the number of small bodies must be a whole number, not inf"),
-    (lambda lines: lines[:32] + [" -Infinity"] + lines[33:], "line 33: the number of small bodies must be a whole number, not -inf"),
-    (lambda lines: lines[:32] + ["", "      NaN"] + lines[33:], "line 34: the number of small bodies must be a whole number, not nan"),
-    (lambda lines: lines[:1] + [" NaN"] + lines[2:], "line 2: the number of large bodies must be a whole number, not nan"),
-    (lambda lines: lines[:1] + [" -10"] + lines[2:], "line 2: the number of large bodies must be a whole number, not -10.0"),
+    (lambda lines: lines[:32] + [" Infinity"] + lines[33:], "line 33: the number of small bodies must be a whole number, not inf"),  # noqa: E501
+    (lambda lines: lines[:32] + [" -Infinity"] + lines[33:], "line 33: the number of small bodies must be a whole number, not -inf"),  # noqa: E501
+    (lambda lines: lines[:32] + ["", "      NaN"] + lines[33:], "line 34: the number of small bodies must be a whole number, not nan"),  # noqa: E501
+    (lambda lines: lines[:1] + [" NaN"] + lines[2:], "line 2: the number of large bodies must be a whole number, not nan"),  # noqa: E501
+    (lambda lines: lines[:1] + [" -10"] + lines[2:], "line 2: the number of large bodies must be a whole number, not -10.0"),  # noqa: E501
     (lambda lines: lines[:1] + [" 1e17"] + lines[2:], "line 2: 100000000000000000 large bodies; icbuild writes 10"),
     (lambda lines: lines[:32] + [" 1e300"], "line 34: end of file where a position and a velocity is due"),
     (lambda lines: lines[:-1] + [" 1.0"], "expected the lines 0 and 0.0 of a small body"),

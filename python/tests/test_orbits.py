@@ -6,7 +6,6 @@ import datetime
 import gzip
 import io
 import json
-import math
 import os
 
 import numpy as np
@@ -14,7 +13,7 @@ import pytest
 
 import celkit
 
-from conftest import SPAN, program
+from conftest import SPAN
 
 K2 = celkit.K2
 AU_KM = 149597870.7
@@ -198,8 +197,8 @@ def test_real_comets_read_back_to_the_formats_precision():
             continue
         tp = (c["Year_of_perihelion"], c["Month_of_perihelion"], c["Day_of_perihelion"])
         epoch = (c["Epoch_year"], c["Epoch_month"], c["Epoch_day"])
-        lines.append(comet_line(c.get("Provisional_packed_desig", ""), tp, c["Perihelion_dist"], c["e"], c["Peri"], c["Node"],
-                                c["i"], epoch, c["Designation_and_name"]))
+        lines.append(comet_line(c.get("Provisional_packed_desig", ""), tp, c["Perihelion_dist"], c["e"], c["Peri"],
+                                c["Node"], c["i"], epoch, c["Designation_and_name"]))
         kept.append(c)
     assert len(kept) > 500
     orbits = celkit.read_orbits(io.StringIO("\n".join(lines) + "\n"))

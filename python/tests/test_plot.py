@@ -148,7 +148,7 @@ def test_icbuilds_output_with_a_body_far_out_is_drawn(ephemeris_path, tmp_path):
     run = celkit_plot(str(tmp_path / "far.out"), "-o", str(tmp_path / "far.png"))
     assert (run.returncode, run.stdout, run.stderr) == (0, "", "")
     drawing = celkit.plot(tmp_path / "far.out")
-    assert drawing.small_names == ["2"] and drawing.notes[0] == "1 small body too far from the Sun for a distance, not drawn"
+    assert drawing.small_names == ["2"] and drawing.notes[0] == "1 small body too far from the Sun for a distance, not drawn"  # noqa: E501
 
 
 @pytest.mark.parametrize("suffix, signature", [(".png", b"\x89PNG\r\n\x1a\n"), (".svg", b"<?xml"),
