@@ -45,9 +45,7 @@ const Rows& rows() {
   return kRowsMade;
 }
 
-void finish(benchmark::State& state) {
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kRows));
-}
+void finish(benchmark::State& state) { state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kRows)); }
 
 void states_row_loop(benchmark::State& state) {
   const Rows& in = rows();

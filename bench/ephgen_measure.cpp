@@ -80,7 +80,7 @@ struct Planet {
   const char* name;
   std::int32_t code;
 };
-constexpr Planet kPlanets[] = {{"Mercury", 1}, {"Venus", 2},  {"Earth-Moon bary.", 13}, {"Mars", 4},  {"Jupiter", 5},
+constexpr Planet kPlanets[] = {{"Mercury", 1}, {"Venus", 2},  {"Earth-Moon bary.", 13}, {"Mars", 4}, {"Jupiter", 5},
                                {"Saturn", 6},  {"Uranus", 7}, {"Neptune", 8},           {"Pluto", 9}};
 
 Vec3 theory_heliocentric(std::int32_t code, double jd) {
@@ -151,7 +151,8 @@ Vec3 libnova_heliocentric(std::int32_t code, double jd) {
   if (code == 13) {
     // Terms of the lunar series below 1e-8 left out: 0.2 km on the Moon, 3 m on the barycentre.
     const Vec3 moon = libnova_moon(jd, 1e-8);
-    for (int c = 0; c < 3; ++c) v[static_cast<std::size_t>(c)] += moon[static_cast<std::size_t>(c)] / (1.0 + eg::kEmrat);
+    for (int c = 0; c < 3; ++c)
+      v[static_cast<std::size_t>(c)] += moon[static_cast<std::size_t>(c)] / (1.0 + eg::kEmrat);
   }
   return v;
 }
@@ -162,12 +163,15 @@ void independent(double first, double last, double step, bool on_icrf) {
   for (double jd = first; jd <= last; jd += step)
     for (std::size_t i = 0; i < std::size(kPlanets); ++i) {
       const Vec3 f = file_heliocentric(kPlanets[i].code, jd);
-      const Vec3 n = on_icrf ? libnova_heliocentric(kPlanets[i].code, jd) : mean_j2000(libnova_heliocentric(kPlanets[i].code, jd));
+      const Vec3 n =
+          on_icrf ? libnova_heliocentric(kPlanets[i].code, jd) : mean_j2000(libnova_heliocentric(kPlanets[i].code, jd));
       s[i][0].add(angle(f, n));
       s[i][1].add(norm(f) - norm(n));
     }
-  std::printf("file against libnova (VSOP87; Pluto its own theory), heliocentric, %s axes, JD %.1f to %.1f every %g"
-              " days\n", on_icrf ? "ICRF" : "mean J2000", first, last, step);
+  std::printf(
+      "file against libnova (VSOP87; Pluto its own theory), heliocentric, %s axes, JD %.1f to %.1f every %g"
+      " days\n",
+      on_icrf ? "ICRF" : "mean J2000", first, last, step);
   std::printf("%-17s %10s %10s %10s %10s\n", "body", "angle rms\"", "angle max\"", "R rms km", "R max km");
   for (std::size_t i = 0; i < std::size(kPlanets); ++i)
     std::printf("%-17s %10.3f %10.3f %10.0f %10.0f\n", kPlanets[i].name, s[i][0].rms(), s[i][0].max, s[i][1].rms(),
@@ -185,8 +189,10 @@ void moon(double first, double last, double step) {
     r.add(norm(f) - norm(n));
     d.add(std::hypot(f[0] - n[0], f[1] - n[1], f[2] - n[2]));
   }
-  std::printf("file's geocentric Moon against libnova's ELP 2000-82B (all terms), ICRF axes, JD %.1f to %.1f every %g"
-              " days (%d dates)\n", first, last, step, a.n);
+  std::printf(
+      "file's geocentric Moon against libnova's ELP 2000-82B (all terms), ICRF axes, JD %.1f to %.1f every %g"
+      " days (%d dates)\n",
+      first, last, step, a.n);
   std::printf("angle rms / max %.3f\" / %.3f\"   R rms / max %.3f / %.3f km   distance rms / max %.3f / %.3f km\n",
               a.rms(), a.max, r.rms(), r.max, d.rms(), d.max);
 }
@@ -240,8 +246,9 @@ void consistency(const std::vector<double>& dates) {
     integrate_both_ways(model, start, jd, 3652.5, 10.0, [&](double t, const State& x) {
       const State f = file_state(t);
       for (std::size_t b = 0; b < kBodies; ++b)
-        worst[b] = std::max(worst[b], std::hypot(x[6 * b] - f[6 * b], x[6 * b + 1] - f[6 * b + 1],
-                                                 x[6 * b + 2] - f[6 * b + 2]) * eg::kAu);
+        worst[b] = std::max(
+            worst[b],
+            std::hypot(x[6 * b] - f[6 * b], x[6 * b + 1] - f[6 * b + 1], x[6 * b + 2] - f[6 * b + 2]) * eg::kAu);
     });
     std::printf("%-12.1f", jd);
     for (double w : worst) std::printf(" %9.3f", w);
@@ -252,14 +259,34 @@ void consistency(const std::vector<double>& dates) {
 // The published table's mean elements (1800-2050) of the outer planets, to see which centre
 // they describe.
 const std::pair<int, eg::MeanElements> kOuter[] = {
-    {5, {{5.20288700, -0.00011607}, {0.04838624, -0.00013253}, {1.30439695, -0.00183714},
-         {34.39644051, 3034.74612775}, {14.72847983, 0.21252668}, {100.47390909, 0.20469106}}},
-    {6, {{9.53667594, -0.00125060}, {0.05386179, -0.00050991}, {2.48599187, 0.00193609},
-         {49.95424423, 1222.49362201}, {92.59887831, -0.41897216}, {113.66242448, -0.28867794}}},
-    {7, {{19.18916464, -0.00196176}, {0.04725744, -0.00004397}, {0.77263783, -0.00242939},
-         {313.23810451, 428.48202785}, {170.95427630, 0.40805281}, {74.01692503, 0.04240589}}},
-    {8, {{30.06992276, 0.00026291}, {0.00859048, 0.00005105}, {1.77004347, 0.00035372},
-         {-55.12002969, 218.45945325}, {44.96476227, -0.32241464}, {131.78422574, -0.01262724}}},
+    {5,
+     {{5.20288700, -0.00011607},
+      {0.04838624, -0.00013253},
+      {1.30439695, -0.00183714},
+      {34.39644051, 3034.74612775},
+      {14.72847983, 0.21252668},
+      {100.47390909, 0.20469106}}},
+    {6,
+     {{9.53667594, -0.00125060},
+      {0.05386179, -0.00050991},
+      {2.48599187, 0.00193609},
+      {49.95424423, 1222.49362201},
+      {92.59887831, -0.41897216},
+      {113.66242448, -0.28867794}}},
+    {7,
+     {{19.18916464, -0.00196176},
+      {0.04725744, -0.00004397},
+      {0.77263783, -0.00242939},
+      {313.23810451, 428.48202785},
+      {170.95427630, 0.40805281},
+      {74.01692503, 0.04240589}}},
+    {8,
+     {{30.06992276, 0.00026291},
+      {0.00859048, 0.00005105},
+      {1.77004347, 0.00035372},
+      {-55.12002969, 218.45945325},
+      {44.96476227, -0.32241464},
+      {131.78422574, -0.01262724}}},
 };
 
 void pluto(const std::array<double, 6>& el, double epoch) {
@@ -337,8 +364,10 @@ int main(int argc, char** argv) {
   else if (mode == "consistency" && !args.empty()) consistency(args);
   else if (mode == "pluto" && args.size() == 7) pluto({args[0], args[1], args[2], args[3], args[4], args[5]}, args[6]);
   else {
-    std::fputs("usage: ephgen_measure departures|independent|moon FIRST LAST STEP [mean] | consistency JD... |"
-               " pluto A E I NODE PERI M EPOCH\n", stderr);
+    std::fputs(
+        "usage: ephgen_measure departures|independent|moon FIRST LAST STEP [mean] | consistency JD... |"
+        " pluto A E I NODE PERI M EPOCH\n",
+        stderr);
     return 2;
   }
   return 0;

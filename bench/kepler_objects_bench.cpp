@@ -32,9 +32,9 @@ struct Missing {};
 Missing ekepl1(...);
 }  // namespace ekepl1_probe
 using namespace ekepl1_probe;
-constexpr bool kHaveEkepl1 = !std::is_same_v<decltype(ekepl1(std::declval<const double&>(),
-                                                             std::declval<const double&>())),
-                                             ekepl1_probe::Missing>;
+constexpr bool kHaveEkepl1 =
+    !std::is_same_v<decltype(ekepl1(std::declval<const double&>(), std::declval<const double&>())),
+                    ekepl1_probe::Missing>;
 
 // The plain outside routine the objects need: the C library's sincos.
 extern "C" [[gnu::noinline]] void sin_cos(const double& angle, double& s, double& c) {

@@ -41,7 +41,8 @@ const std::string& text() {
       Writer w(out);
       const Format f("(3(1x,e25.16))");
       const auto& v = numbers();
-      for (std::size_t i = 0; i < kCount; i += 3) w.write(f, std::span<const double>(v).subspan(i, std::min<std::size_t>(3, kCount - i)));
+      for (std::size_t i = 0; i < kCount; i += 3)
+        w.write(f, std::span<const double>(v).subspan(i, std::min<std::size_t>(3, kCount - i)));
     }
     std::fclose(out);
     std::string s(data, size);
@@ -53,8 +54,8 @@ const std::string& text() {
 
 void per_number(benchmark::State& state) {
   // Seconds per number, shown with its prefix ("65.4ns").
-  state.counters["per_number"] =
-      benchmark::Counter(static_cast<double>(kCount), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_number"] = benchmark::Counter(
+      static_cast<double>(kCount), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_Read(benchmark::State& state) {
@@ -63,7 +64,8 @@ void BM_Read(benchmark::State& state) {
   for (auto _ : state) {
     std::FILE* in = fmemopen(const_cast<char*>(t.data()), t.size(), "r");
     Reader r(in);
-    for (std::size_t i = 0; i < kCount; i += 3) r.read(std::span<double>(back).subspan(i, std::min<std::size_t>(3, kCount - i)));
+    for (std::size_t i = 0; i < kCount; i += 3)
+      r.read(std::span<double>(back).subspan(i, std::min<std::size_t>(3, kCount - i)));
     std::fclose(in);
     benchmark::DoNotOptimize(back.data());
   }
@@ -87,7 +89,8 @@ void BM_Write(benchmark::State& state) {
   std::setvbuf(out, buffer, _IOFBF, sizeof buffer);
   for (auto _ : state) {
     Writer w(out);
-    for (std::size_t i = 0; i < kCount; i += 3) w.write(f, std::span<const double>(v).subspan(i, std::min<std::size_t>(3, kCount - i)));
+    for (std::size_t i = 0; i < kCount; i += 3)
+      w.write(f, std::span<const double>(v).subspan(i, std::min<std::size_t>(3, kCount - i)));
   }
   std::fclose(out);
   per_number(state);

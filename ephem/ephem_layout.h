@@ -24,25 +24,25 @@ namespace celkit::ephem_layout {
 inline constexpr char kFileName[] = "QOREPH";
 
 inline constexpr int kBlocks = 13;
-inline constexpr int kMaxConstants = 400;         // held by the C reader's header records
-inline constexpr int kMaxFileConstants = 1000;    // held by an extended file
+inline constexpr int kMaxConstants = 400;       // held by the C reader's header records
+inline constexpr int kMaxFileConstants = 1000;  // held by an extended file
 inline constexpr int kAllBlocks = 15;
 inline constexpr int kMaxCoefficients = 18;
 inline constexpr std::int64_t kMinRecordDoubles = 400;   // record 2 is read whole from one record
 inline constexpr std::int64_t kMaxRecordDoubles = 1500;  // the reader's record buffer
 inline constexpr int kNameLength = 6;
-inline constexpr int kTitlePieces = 42;                  // three lines of 14 pieces
+inline constexpr int kTitlePieces = 42;  // three lines of 14 pieces
 
 // Byte offsets of the fields of record 1.
 inline constexpr std::size_t kTitleOffset = 0;
 inline constexpr std::size_t kNamesOffset = 252;
-inline constexpr std::size_t kSpanOffset = 2652;    // ss: 3 doubles
+inline constexpr std::size_t kSpanOffset = 2652;  // ss: 3 doubles
 inline constexpr std::size_t kNconOffset = 2676;
 inline constexpr std::size_t kAuOffset = 2680;
 inline constexpr std::size_t kEmratOffset = 2688;
-inline constexpr std::size_t kIptOffset = 2696;     // triples of blocks 1 to 12
+inline constexpr std::size_t kIptOffset = 2696;  // triples of blocks 1 to 12
 inline constexpr std::size_t kNumdeOffset = 2840;
-inline constexpr std::size_t kIpt13Offset = 2844;   // triple of block 13, after numde
+inline constexpr std::size_t kIpt13Offset = 2844;  // triple of block 13, after numde
 inline constexpr std::size_t kRecord1Bytes = 2856;
 inline constexpr std::size_t kRecord2Bytes = 400 * sizeof(double);
 inline constexpr std::size_t kMoreNamesOffset = 2856;  // names 401 to ncon

@@ -49,12 +49,12 @@ struct Ephemeris::File {
   std::filesystem::path path;
   ephhdr_record header{};
   chrhdr_record text{};
-  layout::ExtraTable extra{};                          // blocks 14 and 15
+  layout::ExtraTable extra{};                                // blocks 14 and 15
   std::vector<std::array<char, layout::kNameLength>> names;  // every constant, file order
   std::vector<double> values;
   Mapping map;
   std::size_t record_bytes = 0;
-  double aufac = 0.0;  // kilometres to AU, 1 / au, as the C reader forms it
+  double aufac = 0.0;                                // kilometres to AU, 1 / au, as the C reader forms it
   std::unique_ptr<const kernel::KernelSet> kernels;  // set for kernels, instead of all above
 
   explicit File(const std::filesystem::path& file);
@@ -76,7 +76,8 @@ struct Ephemeris::File {
   // serve throws with the reader's line.
   std::pair<const double*, double> record(const double* jed2) const {
     const auto place = detail::locate(jed2, header.ss);
-    if (place.outcome == detail::RecordPlace::outside_span) fail_line(detail::out_of_range_line(jed2[0] + jed2[1], header));
+    if (place.outcome == detail::RecordPlace::outside_span)
+      fail_line(detail::out_of_range_line(jed2[0] + jed2[1], header));
     const auto offset = static_cast<std::uint64_t>(place.record - 1) * record_bytes;
     if (place.outcome == detail::RecordPlace::no_record || offset + record_bytes > map.bytes)
       fail_line(detail::read_error_line(jed2));
@@ -116,8 +117,7 @@ Ephemeris::File::File(std::span<const unsigned char> bytes, const std::filesyste
 }
 
 void Ephemeris::File::load(long long file_bytes) {
-  if (file_bytes < static_cast<long long>(layout::kRecord1Bytes))
-    fail(detail::size_fault(file_bytes));
+  if (file_bytes < static_cast<long long>(layout::kRecord1Bytes)) fail(detail::size_fault(file_bytes));
 
   detail::parse_record1(map.data, header, text);
   detail::parse_extension(map.data, map.bytes, header.ncon, extra);
@@ -135,9 +135,9 @@ void Ephemeris::File::load(long long file_bytes) {
   names.resize(count);
   values.resize(count);
   for (std::size_t k = 0; k < count; ++k) {
-    const unsigned char* name = k < layout::kMaxConstants
-                                    ? map.data + layout::kNamesOffset + layout::kNameLength * k
-                                    : map.data + layout::kMoreNamesOffset + layout::kNameLength * (k - layout::kMaxConstants);
+    const unsigned char* name = k < layout::kMaxConstants ? map.data + layout::kNamesOffset + layout::kNameLength * k
+                                                          : map.data + layout::kMoreNamesOffset +
+                                                                layout::kNameLength * (k - layout::kMaxConstants);
     std::memcpy(names[k].data(), name, layout::kNameLength);
     std::memcpy(&values[k], map.data + record_bytes + sizeof(double) * k, sizeof(double));
   }
@@ -168,8 +168,7 @@ Ephemeris::Ephemeris(const std::filesystem::path& file)
     : file_(kernel::kind_of(file) == kernel::Kind::kit_file
                 ? std::make_unique<const File>(file)
                 : std::make_unique<const File>(std::vector<std::filesystem::path>{file})) {}
-Ephemeris::Ephemeris(const std::vector<std::filesystem::path>& files)
-    : file_(std::make_unique<const File>(files)) {}
+Ephemeris::Ephemeris(const std::vector<std::filesystem::path>& files) : file_(std::make_unique<const File>(files)) {}
 Ephemeris::Ephemeris(std::unique_ptr<const File> file) : file_(std::move(file)) {}
 
 Ephemeris Ephemeris::from_bytes(std::span<const unsigned char> bytes, const std::filesystem::path& name) {
@@ -208,8 +207,7 @@ std::array<double, 6> Ephemeris::state(double jd1, double jd2, Body target, Body
   return result;
 }
 
-std::array<double, 6> Ephemeris::kernel_state(double jd1, double jd2, std::int32_t target,
-                                              std::int32_t centre) const {
+std::array<double, 6> Ephemeris::kernel_state(double jd1, double jd2, std::int32_t target, std::int32_t centre) const {
   if (!file_->kernels) file_->fail("kernel body codes are read from kernels only");
   try {
     return file_->kernels->state(jd1, jd2, target, centre);
@@ -237,8 +235,8 @@ std::array<double, 4> Ephemeris::nutations(double jd) const {
   std::array<double, 6 * 11> unused_states;
   std::array<double, 6> sun;
   std::array<double, 4> result;
-  detail::evaluate_record(header, record, t, file_->aufac, true, requests.data(), unused_states.data(),
-                          result.data(), sun.data());
+  detail::evaluate_record(header, record, t, file_->aufac, true, requests.data(), unused_states.data(), result.data(),
+                          sun.data());
   return result;
 }
 

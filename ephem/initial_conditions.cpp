@@ -23,11 +23,10 @@ using detail::kLargeBodies;
 
 // The header constants of the gravitational parameters, by body code: entry k - 1 for code k
 // (11 the Sun's; 12 is the Earth-Moon mass ratio).
-constexpr std::array<const char*, 12> kConstantNames{"GM1", "GM2", "GMB", "GM4", "GM5", "GM6",
+constexpr std::array<const char*, 12> kConstantNames{"GM1", "GM2", "GMB", "GM4",  "GM5", "GM6",
                                                      "GM7", "GM8", "GM9", "GM10", "GMS", "EMRAT"};
 constexpr std::size_t kEmrat = 11;
 constexpr std::size_t kEarthMoonMass = 2;  // GMB, at body code 3
-
 
 // The date of the mean obliquity: Julian centuries from J2000.
 double centuries(double jed) { return (jed - celkit::j2000) / celkit::days_per_century; }
@@ -36,11 +35,16 @@ double centuries(double jed) { return (jed - celkit::j2000) / celkit::days_per_c
 
 InitialConditionsBuilder::InitialConditionsBuilder(const Ephemeris& ephemeris, double jed, Body centre,
                                                    bool earth_moon_barycentre)
-    : ephemeris_(&ephemeris), jed_(jed), centre_(centre), turn_(-eps_earth(centuries(jed))), large_codes_(detail::kLargeBodyOrder) {
+    : ephemeris_(&ephemeris),
+      jed_(jed),
+      centre_(centre),
+      turn_(-eps_earth(centuries(jed))),
+      large_codes_(detail::kLargeBodyOrder) {
   // Masses by body code 1 to 13, a missing constant counting as 0; 13 the Earth-Moon
   // barycentre's, and 3 the Earth's alone when the Earth is written.
   auto& masses = masses_;
-  for (std::size_t k = 0; k < kConstantNames.size(); ++k) masses[k] = ephemeris.constant(kConstantNames[k]).value_or(0.0);
+  for (std::size_t k = 0; k < kConstantNames.size(); ++k)
+    masses[k] = ephemeris.constant(kConstantNames[k]).value_or(0.0);
   masses[12] = masses[kEarthMoonMass];
   if (!earth_moon_barycentre) {
     large_codes_[kEarthRow] = Body::earth;

@@ -24,9 +24,19 @@ constexpr const char* kAxes = "ecliptic and mean equinox of the date";
 constexpr const char* kUnits = "AU, AU/day, gm in AU^3/day^2";
 
 // pleph's body codes 1 to 13, named as the conditions name their rows.
-constexpr std::array<const char*, 13> kBodyNames{"mercury", "venus",   "earth", "mars", "jupiter",
-                                                 "saturn",  "uranus",  "neptune", "pluto", "moon",
-                                                 "sun",     "barycentre", "earth_moon_barycentre"};
+constexpr std::array<const char*, 13> kBodyNames{"mercury",
+                                                 "venus",
+                                                 "earth",
+                                                 "mars",
+                                                 "jupiter",
+                                                 "saturn",
+                                                 "uranus",
+                                                 "neptune",
+                                                 "pluto",
+                                                 "moon",
+                                                 "sun",
+                                                 "barycentre",
+                                                 "earth_moon_barycentre"};
 
 // A double in the shortest text that reads back as the same double. From 1e16 on, the
 // scientific form: the plain form would spell out every digit of a large whole number

@@ -230,7 +230,8 @@ InitialConditions read_initial_conditions(std::string_view text, bool earth_moon
     fault(values.line(), std::string(whole) + " large bodies; icbuild writes " + std::to_string(kLargeBodies));
   }
   for (const Body body : detail::kLargeBodyOrder) {
-    ic.names.emplace_back(body_name(body == Body::earth_moon_barycentre && !earth_moon_barycentre ? Body::earth : body));
+    ic.names.emplace_back(
+        body_name(body == Body::earth_moon_barycentre && !earth_moon_barycentre ? Body::earth : body));
     ic.gm.push_back(0.0);
     values.take(1, "a gravitational parameter", &ic.gm.back());
     ic.states.resize(ic.states.size() + 6);

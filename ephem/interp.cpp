@@ -235,8 +235,12 @@ void group(const celkit::ephem_detail::Block* blocks, const double* t) {
   }
   switch (tables) {
     case 1: group_at<K, 1>(blocks, t, at, table_of, tc, n); break;
-    case 2: if constexpr (K >= 2) group_at<K, 2>(blocks, t, at, table_of, tc, n); break;
-    default: if constexpr (K >= 3) group_at<K, 3>(blocks, t, at, table_of, tc, n); break;
+    case 2:
+      if constexpr (K >= 2) group_at<K, 2>(blocks, t, at, table_of, tc, n);
+      break;
+    default:
+      if constexpr (K >= 3) group_at<K, 3>(blocks, t, at, table_of, tc, n);
+      break;
   }
 }
 

@@ -23,7 +23,7 @@ namespace celkit {
 namespace {
 
 // The bodies of the model in the file's block order, with their header constants.
-constexpr std::array<Body, 9> kPlanets{Body::mercury, Body::venus,  Body::earth_moon_barycentre,
+constexpr std::array<Body, 9> kPlanets{Body::mercury, Body::venus,   Body::earth_moon_barycentre,
                                        Body::mars,    Body::jupiter, Body::saturn,
                                        Body::uranus,  Body::neptune, Body::pluto};
 constexpr std::array<const char*, 10> kGmNames{"GMS", "GM1", "GM2", "GMB", "GM4", "GM5", "GM6", "GM7", "GM8", "GM9"};
@@ -36,10 +36,10 @@ constexpr std::array<int, 6> kSubsteps{2, 4, 6, 8, 10, 12};
 constexpr std::size_t kLevels = kSubsteps.size();
 
 struct Model {
-  std::array<double, 10> gm{};   // scaled
+  std::array<double, 10> gm{};    // scaled
   std::array<bool, 10> direct{};  // pulls the small bodies directly
   double gm_sun = 0.0;
-  double light_squared = 0.0;     // c^2, AU^2/day^2
+  double light_squared = 0.0;  // c^2, AU^2/day^2
   bool relativity = true;
 };
 
@@ -171,13 +171,15 @@ void integrate_block(const Ephemeris& eph, const Model& m, double tolerance, dou
       std::copy(table[level].begin(), table[level].end(), y);
       done += h;
       have_f0 = false;
-      const double grow = level + 1 < kLevels ? 1.8 : std::clamp(0.9 * std::pow(std::max(err, 1e-30), -1.0 / 11.0), 0.5, 1.8);
+      const double grow =
+          level + 1 < kLevels ? 1.8 : std::clamp(0.9 * std::pow(std::max(err, 1e-30), -1.0 / 11.0), 0.5, 1.8);
       h = std::copysign(std::fabs(h) * grow, span);
     } else {
       h *= std::clamp(0.9 * std::pow(err, -1.0 / 11.0), 0.1, 0.7);
     }
     // The exact end, or a refusal to crawl (a collision with a planet).
-    if (std::fabs(h) < 1e-9 && done != span) throw Error("nbody: the step size fell below 1e-9 days (a close approach to a planet?)");
+    if (std::fabs(h) < 1e-9 && done != span)
+      throw Error("nbody: the step size fell below 1e-9 days (a close approach to a planet?)");
   }
 }
 
@@ -224,8 +226,8 @@ void integrate(const Orbits& orbits, double jd, const Ephemeris& eph, const Nbod
     k = end;
   }
   const unsigned hardware = std::max(1U, std::thread::hardware_concurrency());
-  const unsigned threads = std::max(1U, std::min<unsigned>(options.threads ? options.threads : hardware,
-                                                           static_cast<unsigned>(blocks.size())));
+  const unsigned threads = std::max(
+      1U, std::min<unsigned>(options.threads ? options.threads : hardware, static_cast<unsigned>(blocks.size())));
   const bool progress = options.progress && orbits.size() > 10000 && isatty(2);
   std::atomic<std::size_t> next{0}, finished{0};
   std::mutex guard;
@@ -291,7 +293,8 @@ std::vector<double> orbit_states(const Orbits& orbits, double jd, const Ephemeri
     turn_axes(states, orbits.axes, Axes::equatorial, jd);
   } else {
     check_inside(*eph, jd, "the date");
-    for (std::size_t k = 0; k < orbits.size(); ++k) check_inside(*eph, orbits.epochs[k], "orbit " + orbits.names[k] + ": epoch");
+    for (std::size_t k = 0; k < orbits.size(); ++k)
+      check_inside(*eph, orbits.epochs[k], "orbit " + orbits.names[k] + ": epoch");
     states = two_body_states(orbits, orbits.epochs, gm_sun);
     turn_axes(states, orbits.axes, Axes::equatorial, jd);  // no date enters between these axes
     integrate(orbits, jd, *eph, options.model, states);

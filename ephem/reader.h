@@ -117,8 +117,8 @@ RecordPlace locate(const double* jed2, const std::array<double, 3>& ss);
 /// Returned:
 ///   states, nutations   as `state` returns them
 ///   sun           6 values: the barycentric Sun
-void evaluate_record(const ephhdr_record& header, const double* record, const double* t, double aufac,
-                     bool barycentric, const std::int32_t* requests, double* states, double* nutations, double* sun);
+void evaluate_record(const ephhdr_record& header, const double* record, const double* t, double aufac, bool barycentric,
+                     const std::int32_t* requests, double* states, double* nutations, double* sun);
 
 /// Sets an 80-character file name field to "QOREPH", blank padded.
 void set_file_name(char* namfil);

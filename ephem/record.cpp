@@ -106,8 +106,8 @@ RecordPlace locate(const double* jed2, const std::array<double, 3>& ss) {
   return {RecordPlace::inside, nr, t};
 }
 
-void evaluate_record(const ephhdr_record& header, const double* record, const double* t, double aufac,
-                     bool barycentric, const std::int32_t* requests, double* states, double* nutations, double* sun) {
+void evaluate_record(const ephhdr_record& header, const double* record, const double* t, double aufac, bool barycentric,
+                     const std::int32_t* requests, double* states, double* nutations, double* sun) {
   // The Sun, on every call, evaluated together with the first two bodies asked for with their
   // rates (the Earth needs the Earth-Moon barycentre and the Moon).
   std::array<Block, kMaxGroup> grouped;

@@ -40,8 +40,8 @@ struct OpenFile {
   std::int32_t ksize = 0;
   std::int32_t nrfile = 0;
   std::array<char, 80> namfil{};
-  std::int64_t irecsz = 0;     // record length in bytes
-  std::int32_t ncoeffs = 0;    // doubles per data record
+  std::int64_t irecsz = 0;   // record length in bytes
+  std::int32_t ncoeffs = 0;  // doubles per data record
   int fd = -1;
 };
 OpenFile file;

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "reader.h"                 // the ephemeris reader's fuzz_reset
+#include "reader.h"                // the ephemeris reader's fuzz_reset
 #include "utilities/fatal_stop.h"  // the kit's FuzzStop
 
 namespace fuzz {

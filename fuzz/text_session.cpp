@@ -33,8 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool have_format = false;
   std::size_t at = 0;
   while (at < head && ops.size() <= 32) {
-    const std::size_t end = std::min(head, static_cast<std::size_t>(
-                                               std::find(text + at, text + head, ' ') - text));
+    const std::size_t end = std::min(head, static_cast<std::size_t>(std::find(text + at, text + head, ' ') - text));
     std::string op(text + at, end - at);
     at = end + 1;
     if (op.empty()) continue;

@@ -81,7 +81,8 @@ std::vector<Segment> read_segments(std::span<const unsigned char> bytes, int fil
   }
   const auto nd = load<std::int32_t>(base + 8, swapped);
   const auto ni = load<std::int32_t>(base + 12, swapped);
-  if (nd != 2 || ni != 6) fault("kernel %s: summaries of %d doubles and %d integers; an SPK kernel has 2 and 6", n, nd, ni);
+  if (nd != 2 || ni != 6)
+    fault("kernel %s: summaries of %d doubles and %d integers; an SPK kernel has 2 and 6", n, nd, ni);
 
   const std::size_t records_in_file = bytes.size() / kRecordBytes;
   std::vector<Segment> segments;
@@ -95,8 +96,8 @@ std::vector<Segment> read_segments(std::span<const unsigned char> bytes, int fil
     const unsigned char* record = base + (next - 1) * kRecordBytes;
     const double following = load<double>(record, swapped);
     const double count = load<double>(record + 16, swapped);
-    if (!whole_in(count, 0.0, 25.0)) fault("kernel %s: summary record %lld holds %g summaries", n,
-                                           static_cast<long long>(next), count);
+    if (!whole_in(count, 0.0, 25.0))
+      fault("kernel %s: summary record %lld holds %g summaries", n, static_cast<long long>(next), count);
     if (!whole_in(following, 0.0, 2147483647.0))
       fault("kernel %s: summary record %lld names %g as the next", n, static_cast<long long>(next), following);
     for (int k = 0; k < static_cast<int>(count); ++k) {
@@ -131,8 +132,10 @@ std::vector<Segment> read_segments(std::span<const unsigned char> bytes, int fil
       const int components = s.type == 2 ? 3 : 6;
       if (!whole_in(rsize, 2.0 + components, 2.0 + components * kMaxCoefficients) ||
           std::fmod(rsize - 2.0, components) != 0.0)
-        fault("kernel %s: the segment of body %d has records of %g doubles; %d components of 1 to %d coefficients "
-              "are read", n, s.target, rsize, components, kMaxCoefficients);
+        fault(
+            "kernel %s: the segment of body %d has records of %g doubles; %d components of 1 to %d coefficients "
+            "are read",
+            n, s.target, rsize, components, kMaxCoefficients);
       s.rsize = static_cast<std::int32_t>(rsize);
       s.ncoef = (s.rsize - 2) / components;
       const double size = static_cast<double>(end - begin + 1);
@@ -222,8 +225,8 @@ bool SegmentTable::knows(std::int32_t code) const {
 
 const Segment* SegmentTable::find(std::int32_t code, const Seconds& date, double jd) const {
   const double seconds = date.whole + date.part;
-  const auto lower = std::partition_point(segments_.begin(), segments_.end(),
-                                          [code](const Segment& s) { return s.target < code; });
+  const auto lower =
+      std::partition_point(segments_.begin(), segments_.end(), [code](const Segment& s) { return s.target < code; });
   auto upper = lower;
   while (upper != segments_.end() && upper->target == code) ++upper;
   if (lower == upper) return nullptr;

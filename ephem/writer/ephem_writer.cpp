@@ -42,9 +42,7 @@ void put_text(std::vector<unsigned char>& record, std::size_t offset, const std:
 
 }  // namespace
 
-std::int64_t record_doubles(const Blocks& blocks) {
-  return layout::record_doubles(table_of(blocks), extra_of(blocks));
-}
+std::int64_t record_doubles(const Blocks& blocks) { return layout::record_doubles(table_of(blocks), extra_of(blocks)); }
 
 Blocks packed(const std::array<std::array<std::int32_t, 2>, 15>& shape, std::int32_t first) {
   Blocks blocks{};

@@ -52,15 +52,15 @@ struct Constant {
 };
 
 struct Header {
-  std::array<std::string, 3> titles;   // at most 84 characters each
-  std::vector<Constant> constants;     // at most 1000, written in this order (beyond 400: the
-                                       // extended header)
-  double first = 0.0;                  // first Julian date covered
-  double last = 0.0;                   // last Julian date covered
-  double step = 0.0;                   // days per data record
-  double au = 0.0;                     // kilometres per astronomical unit
-  double emrat = 0.0;                  // Earth-Moon mass ratio
-  std::int32_t numde = 0;              // ephemeris number
+  std::array<std::string, 3> titles;  // at most 84 characters each
+  std::vector<Constant> constants;    // at most 1000, written in this order (beyond 400: the
+                                      // extended header)
+  double first = 0.0;                 // first Julian date covered
+  double last = 0.0;                  // last Julian date covered
+  double step = 0.0;                  // days per data record
+  double au = 0.0;                    // kilometres per astronomical unit
+  double emrat = 0.0;                 // Earth-Moon mass ratio
+  std::int32_t numde = 0;             // ephemeris number
   Blocks blocks{};
 };
 
@@ -76,8 +76,7 @@ std::int64_t record_doubles(const Blocks& blocks);
 Blocks packed(const std::array<std::array<std::int32_t, 2>, 15>& shape, std::int32_t first = 3);
 /// The same for a table of the first N blocks (the rest absent), such as the 13 of the first layout.
 template <std::size_t N>
-  requires(N < 15)
-Blocks packed(const std::array<std::array<std::int32_t, 2>, N>& shape, std::int32_t first = 3) {
+requires(N < 15) Blocks packed(const std::array<std::array<std::int32_t, 2>, N>& shape, std::int32_t first = 3) {
   std::array<std::array<std::int32_t, 2>, 15> all{};
   for (std::size_t b = 0; b < N; ++b) all[b] = shape[b];
   return packed(all, first);

@@ -77,8 +77,8 @@ void write_kernel(const std::string& path, const std::vector<KernelSegment>& seg
     const std::size_t summary = at + 24 + 40 * (k % 25);
     put(out, summary, s.first);
     put(out, summary + 8, s.last);
-    const std::array<std::int32_t, 6> ints{s.target, s.centre, 1, s.type, static_cast<std::int32_t>(address),
-                                           static_cast<std::int32_t>(end)};
+    const std::array<std::int32_t, 6> ints{
+        s.target, s.centre, 1, s.type, static_cast<std::int32_t>(address), static_cast<std::int32_t>(end)};
     std::memcpy(out.data() + summary + 16, ints.data(), sizeof ints);
     const std::size_t data = out.size();
     out.resize(data + (s.records.size() + 4) * 8);
@@ -118,9 +118,17 @@ void kernel_from_kit_file(const std::string& kit_path, const std::string& kernel
     double factor;
     std::int32_t target, centre;
   };
-  const Part parts[] = {{11, 1.0, 10, 0}, {1, 1.0, 1, 0},  {2, 1.0, 2, 0},  {3, 1.0, 3, 0},
-                        {4, 1.0, 4, 0},   {5, 1.0, 5, 0},  {6, 1.0, 6, 0},  {7, 1.0, 7, 0},
-                        {8, 1.0, 8, 0},   {9, 1.0, 9, 0},  {10, -1.0 / (1.0 + emrat), 399, 3},
+  const Part parts[] = {{11, 1.0, 10, 0},
+                        {1, 1.0, 1, 0},
+                        {2, 1.0, 2, 0},
+                        {3, 1.0, 3, 0},
+                        {4, 1.0, 4, 0},
+                        {5, 1.0, 5, 0},
+                        {6, 1.0, 6, 0},
+                        {7, 1.0, 7, 0},
+                        {8, 1.0, 8, 0},
+                        {9, 1.0, 9, 0},
+                        {10, -1.0 / (1.0 + emrat), 399, 3},
                         {10, emrat / (1.0 + emrat), 301, 3}};
   std::vector<KernelSegment> segments;
   for (const Part& p : parts) {
@@ -144,7 +152,8 @@ void kernel_from_kit_file(const std::string& kit_path, const std::string& kernel
         std::array<std::vector<double>, 3> position;
         for (int c = 0; c < 3; ++c) {
           for (int j = 0; j < ncoef; ++j) {
-            const std::size_t at = record_at(k) + 8 * static_cast<std::size_t>(start - 1 + j + ncoef * c + ncoef * 3 * sub);
+            const std::size_t at =
+                record_at(k) + 8 * static_cast<std::size_t>(start - 1 + j + ncoef * c + ncoef * 3 * sub);
             position[c].push_back(p.factor * get<double>(in, at));
           }
           s.records.insert(s.records.end(), position[c].begin(), position[c].end());

@@ -17,13 +17,13 @@ namespace celkit::ephem_writer {
 struct KernelSegment {
   std::int32_t target = 0;
   std::int32_t centre = 0;
-  std::int32_t type = 2;       // 2 or 3
-  double first = 0.0;          // TDB seconds from JD 2451545.0
+  std::int32_t type = 2;  // 2 or 3
+  double first = 0.0;     // TDB seconds from JD 2451545.0
   double last = 0.0;
-  double init = 0.0;           // start of the first record, seconds
-  double intlen = 0.0;         // seconds per record
-  std::int32_t rsize = 0;      // doubles per record
-  std::vector<double> records; // rsize doubles per record
+  double init = 0.0;            // start of the first record, seconds
+  double intlen = 0.0;          // seconds per record
+  std::int32_t rsize = 0;       // doubles per record
+  std::vector<double> records;  // rsize doubles per record
 };
 
 /// Writes `segments` as a kernel at `path`: the file record, summary and name records (25

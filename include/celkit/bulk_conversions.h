@@ -55,8 +55,8 @@ namespace celkit {
 ///   4. Throws std::invalid_argument, before writing anything, when the size of `elements` is
 ///      not a multiple of 6 or differs from that of `states`, or when `states` overlaps
 ///      `elements` without being the same array (see Overlap above).
-CELKIT_API void states_from_elements(std::span<const double> elements, std::span<double> states,
-                                     double gm = k2, unsigned threads = 1);
+CELKIT_API void states_from_elements(std::span<const double> elements, std::span<double> states, double gm = k2,
+                                     unsigned threads = 1);
 
 /// states_from_elements with a gravitational parameter per row.
 ///
@@ -96,8 +96,8 @@ CELKIT_API void states_from_elements(std::span<const double> elements, std::span
 ///   4. Throws std::invalid_argument, before writing anything, when the size of `states` is not
 ///      a multiple of 6 or differs from that of `elements`, or when `elements` overlaps `states`
 ///      without being the same array (see Overlap above).
-CELKIT_API void elements_from_states(std::span<const double> states, std::span<double> elements,
-                                     double gm = k2, unsigned threads = 1);
+CELKIT_API void elements_from_states(std::span<const double> states, std::span<double> elements, double gm = k2,
+                                     unsigned threads = 1);
 
 /// elements_from_states with a gravitational parameter per row.
 ///

@@ -56,27 +56,27 @@
 /// Numeric ephemeris header, filled from the file's two header records on the first call of
 /// `state` and read-only afterwards (zero until then).
 struct ephhdr_record {
-  std::array<double, 400> cvals;                     ///< constant values, record 2
-  std::array<double, 3> ss;                          ///< first date, last date, days per record
-  double au;                                         ///< kilometres per astronomical unit
-  double emrat;                                      ///< Earth-Moon mass ratio
-  std::int32_t numde;                                ///< ephemeris number (stored, unused)
-  std::int32_t ncon;                                 ///< number of constants held, at most 400
-  std::array<std::array<std::int32_t, 3>, 13> ipt;   ///< per block: start, coefficients, sub-intervals
+  std::array<double, 400> cvals;                    ///< constant values, record 2
+  std::array<double, 3> ss;                         ///< first date, last date, days per record
+  double au;                                        ///< kilometres per astronomical unit
+  double emrat;                                     ///< Earth-Moon mass ratio
+  std::int32_t numde;                               ///< ephemeris number (stored, unused)
+  std::int32_t ncon;                                ///< number of constants held, at most 400
+  std::array<std::array<std::int32_t, 3>, 13> ipt;  ///< per block: start, coefficients, sub-intervals
 };
 
 /// Text ephemeris header: constant names and title lines, six blank-padded characters each,
 /// no terminators.
 struct chrhdr_record {
-  std::array<std::array<char, 6>, 400> cnam;   ///< names of the constants, entries 1 to ncon
-  std::array<std::array<char, 6>, 42> ttl;     ///< three 84-character title lines, 14 pieces each
+  std::array<std::array<char, 6>, 400> cnam;  ///< names of the constants, entries 1 to ncon
+  std::array<std::array<char, 6>, 42> ttl;    ///< three 84-character title lines, 14 pieces each
 };
 
 /// Switches of the reader and the Sun's last state.
 struct stcomx_record {
-  std::int32_t kmflag;                 ///< nonzero: km and km/s; zero: AU and AU/day
-  std::int32_t baryflag;               ///< nonzero: planets stay barycentric in `state`
-  std::array<double, 6> sunstate;      ///< barycentric Sun at the last non-zero date of `state`
+  std::int32_t kmflag;             ///< nonzero: km and km/s; zero: AU and AU/day
+  std::int32_t baryflag;           ///< nonzero: planets stay barycentric in `state`
+  std::array<double, 6> sunstate;  ///< barycentric Sun at the last non-zero date of `state`
 };
 
 #else
@@ -184,8 +184,7 @@ CELKIT_EXTERN_C CELKIT_API void dpleph(const double* jed2, const int32_t CELKIT_
 ///   4. Every call with a non-zero date sets stcomx.sunstate to the barycentric Sun.
 ///   5. Bodies 1 to 9 are heliocentric unless stcomx.baryflag is set; the Moon stays geocentric.
 ///      Units follow stcomx.kmflag; nutation and libration angles are not scaled.
-CELKIT_EXTERN_C CELKIT_API void state(const double* jed2, const int32_t* requests, double* states,
-                                      double* nutations);
+CELKIT_EXTERN_C CELKIT_API void state(const double* jed2, const int32_t* requests, double* states, double* nutations);
 
 /// Splits a value into its whole part and its fraction.
 ///
@@ -239,8 +238,8 @@ CELKIT_EXTERN_C CELKIT_API void interp(const double* coef, const double* t, cons
 ///      block 12 and 3 for the others. No block with a positive start gives ksize 0.
 ///   2. A file that cannot be opened or holds less than header record 1 ends the program
 ///      (status 1) with a line on standard error.
-CELKIT_EXTERN_C CELKIT_API void fsizer2(int32_t CELKIT_REF nrecl, int32_t CELKIT_REF ksize,
-                                        int32_t CELKIT_REF nrfile, char* namfil);
+CELKIT_EXTERN_C CELKIT_API void fsizer2(int32_t CELKIT_REF nrecl, int32_t CELKIT_REF ksize, int32_t CELKIT_REF nrfile,
+                                        char* namfil);
 
 /// Record length of the ephemeris file as the file system reports it.
 ///
@@ -251,15 +250,15 @@ CELKIT_EXTERN_C CELKIT_API void fsizer2(int32_t CELKIT_REF nrecl, int32_t CELKIT
 ///   1. Plain files carry no record length, so the reported length is always 0: the line
 ///      " INQUIRE STATEMENT PROBABLY DID NOT WORK" is written on standard output and ksize is 0.
 ///      The file is not opened.
-CELKIT_EXTERN_C CELKIT_API void fsizer1(int32_t CELKIT_REF nrecl, int32_t CELKIT_REF ksize,
-                                        int32_t CELKIT_REF nrfile, char* namfil);
+CELKIT_EXTERN_C CELKIT_API void fsizer1(int32_t CELKIT_REF nrecl, int32_t CELKIT_REF ksize, int32_t CELKIT_REF nrfile,
+                                        char* namfil);
 
 /// Fixed record length of the ephemeris file, without touching it.
 ///
 /// Returned:
 ///   nrecl 1, ksize 2036, nrfile 12, namfil "QOREPH" blank padded to 80 characters.
-CELKIT_EXTERN_C CELKIT_API void fsizer3(int32_t CELKIT_REF nrecl, int32_t CELKIT_REF ksize,
-                                        int32_t CELKIT_REF nrfile, char* namfil);
+CELKIT_EXTERN_C CELKIT_API void fsizer3(int32_t CELKIT_REF nrecl, int32_t CELKIT_REF ksize, int32_t CELKIT_REF nrfile,
+                                        char* namfil);
 
 // ---------------------------------------------------------------------------------------------
 // Header constants

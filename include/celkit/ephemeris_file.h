@@ -98,7 +98,6 @@ class CELKIT_API Ephemeris {
   ///      a file of these bytes gives.
   [[nodiscard]] static Ephemeris from_bytes(std::span<const unsigned char> bytes, const std::filesystem::path& name);
 
-
   /// Opens kernels together, with text constants files among them.
   ///
   /// Given:

@@ -23,8 +23,7 @@ CELKIT_EXTERN_C CELKIT_API double nutate_anglepar;
 ///      single-precision constants and converted with 4.848136811e-6 rad per arcsecond; they
 ///      are not reduced modulo 2 pi.
 ///   2. |dpsi| <= 19.29" and |deps| <= 10.02" (the sums of the series' amplitudes), whatever t.
-CELKIT_EXTERN_C CELKIT_API void nutate_angle(const double CELKIT_REF t, double CELKIT_REF dpsi,
-                                             double CELKIT_REF deps);
+CELKIT_EXTERN_C CELKIT_API void nutate_angle(const double CELKIT_REF t, double CELKIT_REF dpsi, double CELKIT_REF deps);
 
 /// Nutation applied to a vector: from the mean equator and equinox of date to the true ones,
 /// v := R1(-eps - deps) R3(-dpsi) R1(eps) v (frame rotations).

@@ -130,7 +130,8 @@ struct CELKIT_API Orbits {
 ///      a <= 0 with e < 1, a > 0 with e > 1, e = 1 given with a, or q <= 0.
 ///   5. The file is read in blocks; memory holds the result and one block, whatever the size.
 ///   6. A file that cannot be opened throws celkit::Error naming it.
-[[nodiscard]] CELKIT_API Orbits read_orbits(const std::filesystem::path& file, OrbitFormat format = OrbitFormat::automatic,
+[[nodiscard]] CELKIT_API Orbits read_orbits(const std::filesystem::path& file,
+                                            OrbitFormat format = OrbitFormat::automatic,
                                             OnBadLine on_bad = OnBadLine::stop);
 /// read_orbits on a stream; a fault's message names the stream "input".
 [[nodiscard]] CELKIT_API Orbits read_orbits(std::istream& in, OrbitFormat format = OrbitFormat::automatic,
@@ -204,10 +205,10 @@ struct CELKIT_API NbodyModel {
 
 /// What orbit_states computes.
 struct CELKIT_API StateOptions {
-  Body centre = Body::sun;                  ///< Body::sun or Body::barycentre (needs an ephemeris)
-  Axes axes = Axes::ecliptic;               ///< axes of the result
+  Body centre = Body::sun;                       ///< Body::sun or Body::barycentre (needs an ephemeris)
+  Axes axes = Axes::ecliptic;                    ///< axes of the result
   Propagation propagation = Propagation::nbody;  ///< nbody needs an ephemeris
-  NbodyModel model;                         ///< for nbody
+  NbodyModel model;                              ///< for nbody
 };
 
 /// States of every orbit at one date.

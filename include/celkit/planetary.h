@@ -51,9 +51,9 @@ CELKIT_EXTERN_C CELKIT_API double lm8(const double CELKIT_REF t);
 /// Notes:
 ///   1. Mean parts and periodic coefficients are single-precision constants; the periodic
 ///      sums are scaled by 1e-7.
-CELKIT_EXTERN_C CELKIT_API void elmts_earth(const double CELKIT_REF t, double CELKIT_REF a,
-                                            double CELKIT_REF lambda, double CELKIT_REF k,
-                                            double CELKIT_REF h, double CELKIT_REF q, double CELKIT_REF p);
+CELKIT_EXTERN_C CELKIT_API void elmts_earth(const double CELKIT_REF t, double CELKIT_REF a, double CELKIT_REF lambda,
+                                            double CELKIT_REF k, double CELKIT_REF h, double CELKIT_REF q,
+                                            double CELKIT_REF p);
 
 /// Element set of a planet from its analytic theory; only the Earth (n = 3) has one.
 ///
@@ -67,7 +67,6 @@ CELKIT_EXTERN_C CELKIT_API void elmts_earth(const double CELKIT_REF t, double CE
 ///      varpi = atan2(h, k), Omega = atan2(p, q), M = lambda - varpi, omega = varpi - Omega.
 ///   2. No angle is reduced: omega lies in (-2 pi, 2 pi) and M grows about 628 rad a century.
 ///   3. For any n other than 3 there is no theory: elements are left unchanged.
-CELKIT_EXTERN_C CELKIT_API void elmts_planet(const int32_t CELKIT_REF n, const double CELKIT_REF t,
-                                             double* elements);
+CELKIT_EXTERN_C CELKIT_API void elmts_planet(const int32_t CELKIT_REF n, const double CELKIT_REF t, double* elements);
 
 #endif

@@ -34,8 +34,7 @@ CELKIT_EXTERN_C CELKIT_API double eps_earth(const double CELKIT_REF t);
 ///      are not odd in dt.
 ///   2. The angles come out in the order preces takes them.
 CELKIT_EXTERN_C CELKIT_API void preces_angle(const double CELKIT_REF t0, const double CELKIT_REF dt,
-                                             double CELKIT_REF zeta, double CELKIT_REF z,
-                                             double CELKIT_REF theta);
+                                             double CELKIT_REF zeta, double CELKIT_REF z, double CELKIT_REF theta);
 
 /// Precesses a vector by the angles of preces_angle: v := R3(-z_A) R2(theta) R3(-zeta) v.
 ///

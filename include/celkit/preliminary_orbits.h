@@ -48,9 +48,8 @@ CELKIT_EXTERN_C CELKIT_API double equinox;
 ///      eccentricity came out negative (then omega and M are shifted by 3.1415926535).
 ///   4. Nothing is reported. Parallel positions divide by zero; positions and interval that fit
 ///      no ellipse give a negative a, e > 1 and an M that is not a number.
-CELKIT_EXTERN_C CELKIT_API void e2(const double* times, const double* distance, const double* ra,
-                                   const double* dec, const double* sun_x, const double* sun_y,
-                                   const double* sun_z, double* elements);
+CELKIT_EXTERN_C CELKIT_API void e2(const double* times, const double* distance, const double* ra, const double* dec,
+                                   const double* sun_x, const double* sun_y, const double* sun_z, double* elements);
 
 /// Preliminary elliptic orbit from three observed directions by Gauss's method.
 ///
@@ -78,8 +77,7 @@ CELKIT_EXTERN_C CELKIT_API void e2(const double* times, const double* distance, 
 ///      is zero over zero, not determined.
 ///   4. The mean motion is (M3 - M1)/(t3 - t1), with 2 pi added to M3 - M1 when negative.
 ///   5. Two equal directions or a repeated time divide by zero.
-CELKIT_EXTERN_C CELKIT_API void e3(const double* times, const double* ra, const double* dec,
-                                   const double* sun_x, const double* sun_y, const double* sun_z,
-                                   double* elements);
+CELKIT_EXTERN_C CELKIT_API void e3(const double* times, const double* ra, const double* dec, const double* sun_x,
+                                   const double* sun_y, const double* sun_z, double* elements);
 
 #endif

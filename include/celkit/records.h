@@ -88,7 +88,7 @@ CELKIT_EXTERN_C CELKIT_API void decode_elmts(const char* record, double* element
 ///      negative, so minus zero degrees keeps its sign), degrees 46-47, arcminutes 49-50,
 ///      arcseconds 52-56 (D5.2).
 ///   3. Reading stops after the count-th accepted record; the rest of the file is not read.
-CELKIT_EXTERN_C CELKIT_API void read_mpc(const char* file, const char* name, double* times, double* ra,
-                                         double* dec, int32_t CELKIT_REF count);
+CELKIT_EXTERN_C CELKIT_API void read_mpc(const char* file, const char* name, double* times, double* ra, double* dec,
+                                         int32_t CELKIT_REF count);
 
 #endif

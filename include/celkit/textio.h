@@ -127,7 +127,7 @@ class Format {
   struct Error {
     const char* expected = nullptr;  // null: usable
     std::uint16_t column = 0;
-    char found[24] = {};             // what stood there, or a description
+    char found[24] = {};  // what stood there, or a description
   };
 
   void parse() noexcept;
@@ -138,8 +138,8 @@ class Format {
   std::array<char, kMaxText> text_{};  // the format text, for quoted texts and error reports
   std::uint16_t text_length_ = 0;
   std::uint16_t op_count_ = 0;
-  std::uint16_t reversion_ = 0;        // where the program restarts when items remain at the end
-  bool reversion_takes_items_ = false; // whether that part of the program takes any item
+  std::uint16_t reversion_ = 0;         // where the program restarts when items remain at the end
+  bool reversion_takes_items_ = false;  // whether that part of the program takes any item
   std::int64_t line_ = 0;
   Error error_;
 };
@@ -151,7 +151,7 @@ class Item {
   // A text: a string literal, a std::string, a std::string_view (for a blank-padded
   // character array of n characters, std::string_view(array, n)).
   template <class T>
-    requires std::convertible_to<const T&, std::string_view>
+  requires std::convertible_to<const T&, std::string_view>
   constexpr Item(const T& text) noexcept : text_(text), is_text_(true) {}
   // An integer is neither: write it free-form, or convert it to double on purpose.
   template <std::integral T>
@@ -244,9 +244,9 @@ class Writer {
   [[noreturn]] void fail(const Format& format, unsigned column, const char* expected, const char* found);
 
   std::FILE* out_;
-  std::size_t used_ = 0;      // characters waiting in buf_
-  std::size_t pending_ = 0;   // blanks from X, written when something follows on the line
-  bool line_empty_ = true;    // nothing written yet on the current line
+  std::size_t used_ = 0;     // characters waiting in buf_
+  std::size_t pending_ = 0;  // blanks from X, written when something follows on the line
+  bool line_empty_ = true;   // nothing written yet on the current line
   std::array<char, 4096> buf_;
 };
 

@@ -37,8 +37,8 @@ CELKIT_EXTERN_C CELKIT_API double frac(const double CELKIT_REF x);
 /// Notes:
 ///   1. All three carry the sign of h: -1.5 gives (-1, -30, 0).
 ///   2. The seconds are not rounded, so 12h30m45s may come back as 44.99999999999...
-CELKIT_EXTERN_C CELKIT_API void hhms(const double CELKIT_REF h, double CELKIT_REF hours,
-                                     double CELKIT_REF minutes, double CELKIT_REF seconds);
+CELKIT_EXTERN_C CELKIT_API void hhms(const double CELKIT_REF h, double CELKIT_REF hours, double CELKIT_REF minutes,
+                                     double CELKIT_REF seconds);
 
 /// Decimal hours (or degrees) from hours, minutes and seconds: (m/60 + h) + s/3600.
 ///
@@ -46,8 +46,7 @@ CELKIT_EXTERN_C CELKIT_API void hhms(const double CELKIT_REF h, double CELKIT_RE
 ///   h, m, s  hours (or degrees), minutes, seconds; each may carry a fraction or a sign
 /// Returns:
 ///   the decimal value, summed in the order shown.
-CELKIT_EXTERN_C CELKIT_API double hmsh(const double CELKIT_REF h, const double CELKIT_REF m,
-                                       const double CELKIT_REF s);
+CELKIT_EXTERN_C CELKIT_API double hmsh(const double CELKIT_REF h, const double CELKIT_REF m, const double CELKIT_REF s);
 
 /// Julian date of a calendar date, Julian calendar up to 1582 October 15, Gregorian after.
 ///
@@ -73,8 +72,7 @@ CELKIT_EXTERN_C CELKIT_API double jd(const double CELKIT_REF year, const double 
 ///   1, 2 or 3: max(1, 1, 0) = 2, max(2, 1, 2) = 3, max(0, 0, 0) = 3.
 /// Notes:
 ///   1. A comparison with a value that is not a number counts as "not greater".
-CELKIT_EXTERN_C CELKIT_API int32_t max(const double CELKIT_REF a, const double CELKIT_REF b,
-                                       const double CELKIT_REF c);
+CELKIT_EXTERN_C CELKIT_API int32_t max(const double CELKIT_REF a, const double CELKIT_REF b, const double CELKIT_REF c);
 
 /// Used length of a blank-padded text: the count of characters up to the last non-blank.
 ///

@@ -40,8 +40,7 @@ void hyperbolic_elements(const double* s, const OrbitShape& sh, double* el) {
   const double nu_raw = std::atan2(sh.radial, sh.e_cos_nu);
   const double nu = reduced_to_turn(nu_raw);
   const double e = sh.e;
-  const double h =
-      std::asinh(std::sqrt((e - 1.0) * (e + 1.0)) * std::sin(nu_raw) / (1.0 + e * std::cos(nu_raw)));
+  const double h = std::asinh(std::sqrt((e - 1.0) * (e + 1.0)) * std::sin(nu_raw) / (1.0 + e * std::cos(nu_raw)));
   el[0] = sh.a;
   el[1] = e;
   el[2] = plane.incl;
@@ -67,12 +66,8 @@ void convert_block(const double* in, double* out, const double* gm, std::size_t 
         row[lanes] = r;
         shape[lanes++] = sh;
         break;
-      case Orbit::hyperbolic:
-        hyperbolic_elements(s, sh, out + 6 * r);
-        break;
-      case Orbit::none:
-        std::fill(out + 6 * r, out + 6 * r + 6, kNaN);
-        break;
+      case Orbit::hyperbolic: hyperbolic_elements(s, sh, out + 6 * r); break;
+      case Orbit::none: std::fill(out + 6 * r, out + 6 * r + 6, kNaN); break;
     }
   }
   // Inclination, node and true anomaly: three arc tangents per row.
@@ -103,7 +98,7 @@ void convert_block(const double* in, double* out, const double* gm, std::size_t 
     const double e = shape[j].e;
     ea_tan[j] = tan_half[j] * std::sqrt((1.0 - e) / (1.0 + e));
     detail::latitude_argument_terms(&st[6 * row[j]], shape[j], c[2 * j], s[2 * j], c[2 * j + 1], s[2 * j + 1], along[j],
-                            across[j]);
+                                    across[j]);
   }
   arc_tangent(ea_tan.data(), ea.data(), lanes);
   arc_tangent2(across.data(), along.data(), u.data(), lanes);
@@ -122,14 +117,13 @@ void convert_block(const double* in, double* out, const double* gm, std::size_t 
 
 }  // namespace
 
-void elements_from_states(std::span<const double> states, std::span<double> elements, double gm,
-                          unsigned threads) {
+void elements_from_states(std::span<const double> states, std::span<double> elements, double gm, unsigned threads) {
   check_rows(states, elements);
   convert_rows(convert_block, states, elements, &gm, 0, threads);
 }
 
-void elements_from_states(std::span<const double> states, std::span<double> elements,
-                          std::span<const double> gm, unsigned threads) {
+void elements_from_states(std::span<const double> states, std::span<double> elements, std::span<const double> gm,
+                          unsigned threads) {
   check_rows(states, elements, gm);
   convert_rows(convert_block, states, elements, gm.data(), 1, threads);
 }

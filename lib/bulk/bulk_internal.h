@@ -47,12 +47,11 @@ void for_chunks(std::size_t n, unsigned threads, const std::function<void(std::s
 
 // A converter of up to kBlock rows of six: in, out, the first row's gm, the stride of gm (0: one
 // gm for every row) and the number of rows.
-using BlockConverter = void (*)(const double* in, double* out, const double* gm, std::size_t gm_stride,
-                                std::size_t n);
+using BlockConverter = void (*)(const double* in, double* out, const double* gm, std::size_t gm_stride, std::size_t n);
 
 // Converts every row of `in` into `out` block by block, over up to `threads` threads.
-void convert_rows(BlockConverter convert_block, std::span<const double> in, std::span<double> out,
-                  const double* gm, std::size_t gm_stride, unsigned threads);
+void convert_rows(BlockConverter convert_block, std::span<const double> in, std::span<double> out, const double* gm,
+                  std::size_t gm_stride, unsigned threads);
 
 }  // namespace celkit::bulk_detail
 

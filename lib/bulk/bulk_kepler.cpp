@@ -116,8 +116,8 @@ double hyperbolic_anomaly(double m, double e) {
 
 namespace celkit {
 
-void solve_kepler(std::span<const double> mean_anomaly, std::span<const double> e,
-                  std::span<double> eccentric_anomaly, unsigned threads) {
+void solve_kepler(std::span<const double> mean_anomaly, std::span<const double> e, std::span<double> eccentric_anomaly,
+                  unsigned threads) {
   using namespace bulk_detail;
   const std::size_t n = mean_anomaly.size();
   if (e.size() != n || eccentric_anomaly.size() != n)

@@ -24,7 +24,8 @@ bool overlap(std::span<const double> a, std::span<const double> b) {
 
 void check_rows(std::span<const double> rows, std::span<double> out) {
   if (rows.size() % 6 != 0) throw std::invalid_argument("celkit: the input is not rows of six values");
-  if (out.size() != rows.size()) throw std::invalid_argument("celkit: the output does not hold as many rows as the input");
+  if (out.size() != rows.size())
+    throw std::invalid_argument("celkit: the output does not hold as many rows as the input");
   check_aliasing(rows, out);
 }
 
@@ -67,8 +68,8 @@ void for_chunks(std::size_t n, unsigned threads, const std::function<void(std::s
   }  // the helpers join here
 }
 
-void convert_rows(BlockConverter convert_block, std::span<const double> in, std::span<double> out,
-                  const double* gm, std::size_t gm_stride, unsigned threads) {
+void convert_rows(BlockConverter convert_block, std::span<const double> in, std::span<double> out, const double* gm,
+                  std::size_t gm_stride, unsigned threads) {
   for_chunks(in.size() / 6, threads, [&](std::size_t begin, std::size_t end) {
     for (std::size_t first = begin; first < end; first += kBlock) {
       convert_block(&in[6 * first], &out[6 * first], gm + first * gm_stride, gm_stride, std::min(kBlock, end - first));

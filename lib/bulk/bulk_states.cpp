@@ -34,9 +34,8 @@ Orbit orbit_of(const double* el, double gm) {
 void hyperbolic_state(const double* el, double gm, double* out) {
   const double a = el[0], e = el[1];
   const double b = -a * std::sqrt((e - 1.0) * (e + 1.0));
-  const detail::OrbitAxes axes =
-      detail::orbit_axes(a, b, std::cos(el[2]), std::sin(el[2]), std::cos(el[3]), std::sin(el[3]),
-                         std::cos(el[4]), std::sin(el[4]));
+  const detail::OrbitAxes axes = detail::orbit_axes(a, b, std::cos(el[2]), std::sin(el[2]), std::cos(el[3]),
+                                                    std::sin(el[3]), std::cos(el[4]), std::sin(el[4]));
   const double h = hyperbolic_anomaly(el[5], e);
   const double ch = std::cosh(h), sh = std::sinh(h);
   double* r = out;
@@ -68,12 +67,8 @@ void convert_block(const double* in, double* out, const double* gm, std::size_t 
         std::copy(row_el + 2, row_el + 5, &angle[3 * lanes]);
         ++lanes;
         break;
-      case Orbit::hyperbolic:
-        hyperbolic_state(row_el, g, out + 6 * r);
-        break;
-      case Orbit::none:
-        std::fill(out + 6 * r, out + 6 * r + 6, kNaN);
-        break;
+      case Orbit::hyperbolic: hyperbolic_state(row_el, g, out + 6 * r); break;
+      case Orbit::none: std::fill(out + 6 * r, out + 6 * r + 6, kNaN); break;
     }
   }
   sin_cos(angle.data(), s.data(), c.data(), 3 * lanes);
@@ -91,14 +86,13 @@ void convert_block(const double* in, double* out, const double* gm, std::size_t 
 
 }  // namespace
 
-void states_from_elements(std::span<const double> elements, std::span<double> states, double gm,
-                          unsigned threads) {
+void states_from_elements(std::span<const double> elements, std::span<double> states, double gm, unsigned threads) {
   check_rows(elements, states);
   convert_rows(convert_block, elements, states, &gm, 0, threads);
 }
 
-void states_from_elements(std::span<const double> elements, std::span<double> states,
-                          std::span<const double> gm, unsigned threads) {
+void states_from_elements(std::span<const double> elements, std::span<double> states, std::span<const double> gm,
+                          unsigned threads) {
   check_rows(elements, states, gm);
   convert_rows(convert_block, elements, states, gm.data(), 1, threads);
 }

@@ -88,7 +88,8 @@ std::optional<double> number(std::string_view text) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   double value = 0.0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || text.empty()) return std::nullopt;
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || text.empty())
+    return std::nullopt;
   return value;
 }
 
@@ -189,7 +190,8 @@ void read_comet_line(std::string_view raw, std::size_t line_number, Orbits& out)
   const int month = line.whole(20, 21, "month of perihelion");
   if (month < 1 || month > 12) line.fail(20, "a month 1 to 12", raw.substr(19, 2));
   const double day = line.value(23, 29, "day of perihelion");
-  if (day < 1.0 || day >= catalogue::days_in_month(year, month) + 1.0) line.fail(23, "a day of that month", raw.substr(22, 7));
+  if (day < 1.0 || day >= catalogue::days_in_month(year, month) + 1.0)
+    line.fail(23, "a day of that month", raw.substr(22, 7));
   const double tp = jd(year, month, day);
   std::array<double, 5> el{};
   el[0] = line.value(31, 39, "perihelion distance");
@@ -250,7 +252,8 @@ void split_csv(std::string_view line, std::vector<CsvField>& fields) {
 }
 
 enum CsvColumn { kName, kEpoch, kA, kE, kI, kPeri, kNode, kM, kQ, kTp, kGm, kColumns };
-constexpr std::array<const char*, kColumns> kCsvNames{"name", "epoch", "a", "e", "i", "peri", "node", "m", "q", "tp", "gm"};
+constexpr std::array<const char*, kColumns> kCsvNames{"name", "epoch", "a", "e",  "i", "peri",
+                                                      "node", "m",     "q", "tp", "gm"};
 
 struct CsvLayout {
   std::array<int, kColumns> index;  // field index of each column, -1 where absent
@@ -267,7 +270,8 @@ CsvLayout csv_layout(std::string_view header) {
     for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (int c = 0; c < kColumns; ++c)
       if (name == kCsvNames[static_cast<std::size_t>(c)]) {
-        if (layout.index[static_cast<std::size_t>(c)] >= 0) throw Error("orbit file: CSV column \"" + name + "\" given twice");
+        if (layout.index[static_cast<std::size_t>(c)] >= 0)
+          throw Error("orbit file: CSV column \"" + name + "\" given twice");
         layout.index[static_cast<std::size_t>(c)] = static_cast<int>(f);
       }
   }
@@ -372,14 +376,13 @@ Orbits read(std::istream& in, OrbitFormat format, OnBadLine on_bad, const std::s
       std::vector<CsvField> fields;
       while (lines.next(line))
         if (!blank(line))
-          each(line, lines.number(), on_bad, out, [&](std::string_view l, std::size_t n) {
-            read_csv_line(l, n, layout, fields, out);
-          });
+          each(line, lines.number(), on_bad, out,
+               [&](std::string_view l, std::size_t n) { read_csv_line(l, n, layout, fields, out); });
     } else if (format == OrbitFormat::mpc_comet) {
       do {
-        if (!blank(line)) each(line, lines.number(), on_bad, out, [&](std::string_view l, std::size_t n) {
-            read_comet_line(l, n, out);
-          });
+        if (!blank(line))
+          each(line, lines.number(), on_bad, out,
+               [&](std::string_view l, std::size_t n) { read_comet_line(l, n, out); });
       } while (lines.next(line));
     } else {
       auto read_line = [&](std::string_view l, std::size_t n) { read_mpc_line(l, n, out); };

@@ -73,8 +73,7 @@ void Orbits::add_mean_anomaly(std::string name, double epoch, std::span<const do
   gm.push_back(body_gm);
 }
 
-void Orbits::add_perihelion(std::string name, double epoch, std::span<const double, 5> el, double tp,
-                            double body_gm) {
+void Orbits::add_perihelion(std::string name, double epoch, std::span<const double, 5> el, double tp, double body_gm) {
   check_epoch_and_gm(epoch, body_gm);
   if (const char* bad = catalogue::check_perihelion_form(el, tp))
     throw Error("orbit " + name + ": " + catalogue::fault_text(bad));

@@ -11,9 +11,9 @@ namespace {
 using celkit::detail::fixed_field;
 using celkit::detail::RecordSource;
 
-constexpr int kWidth = 131;     // columns of an element record
-constexpr int kNameArea = 29;   // columns searched for the body's name
-constexpr int kNameLength = 9;  // characters of the body-name field
+constexpr int kWidth = 131;      // columns of an element record
+constexpr int kNameArea = 29;    // columns searched for the body's name
+constexpr int kNameLength = 9;   // characters of the body-name field
 constexpr int kFileLength = 30;  // characters of the file-name field
 
 void decode(const char* record, double* elements, const RecordSource& source) {

@@ -12,8 +12,7 @@ constexpr int kFileLength = 30;   // characters of the file-name field
 
 }  // namespace
 
-void read_mpc(const char* file, const char* name, double* times, double* ra, double* dec,
-              std::int32_t& count) {
+void read_mpc(const char* file, const char* name, double* times, double* ra, double* dec, std::int32_t& count) {
   using celkit::detail::fixed_field;
   using celkit::detail::LineRead;
   char path[kFileLength + 1];

@@ -17,10 +17,10 @@ void cross(const double* u, const double* v, double* w) {
 
 }  // namespace
 
-void e3(const double* times, const double* ra, const double* dec, const double* sun_x,
-        const double* sun_y, const double* sun_z, double* elements) {
+void e3(const double* times, const double* ra, const double* dec, const double* sun_x, const double* sun_y,
+        const double* sun_z, double* elements) {
   using namespace celkit::detail;
-  constexpr double kSixth = 0.1666666716337204;     // 1/6 in single precision
+  constexpr double kSixth = 0.1666666716337204;      // 1/6 in single precision
   constexpr double kTenNinths = 1.1111111640930176;  // 10/9 in single precision
   const double cos_eps = std::cos(kObliquity);
   const double sin_eps = std::sin(kObliquity);
@@ -108,8 +108,7 @@ void e3(const double* times, const double* ra, const double* dec, const double* 
     a3 = tau3 / tau2;
 
     // Sector-to-triangle ratios of the pairs (r2, r3), (r1, r3), (r1, r2).
-    const double h[3] = {sector_h(tau1, r[1], len[1], r[2], len[2]),
-                         sector_h(tau2, r[0], len[0], r[2], len[2]),
+    const double h[3] = {sector_h(tau1, r[1], len[1], r[2], len[2]), sector_h(tau2, r[0], len[0], r[2], len[2]),
                          sector_h(tau3, r[0], len[0], r[1], len[1])};
     double xs[3] = {1.0, 1.0, 1.0};
     for (int step = 0;; ++step) {

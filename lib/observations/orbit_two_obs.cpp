@@ -6,8 +6,8 @@
 
 double equinox = 0.0;
 
-void e2(const double* times, const double* distance, const double* ra, const double* dec,
-        const double* sun_x, const double* sun_y, const double* sun_z, double* elements) {
+void e2(const double* times, const double* distance, const double* ra, const double* dec, const double* sun_x,
+        const double* sun_y, const double* sun_z, double* elements) {
   using namespace celkit::detail;
   // The obliquity of the ecliptic frame, as these two doubles.
   constexpr double kCosObliquity = 0.9174793552628311;

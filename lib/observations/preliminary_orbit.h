@@ -13,10 +13,10 @@
 
 namespace celkit::detail {
 
-constexpr double kLightTime = 0.005706;       // days per AU
-constexpr double kTolerance = 1e-13;          // every convergence test
+constexpr double kLightTime = 0.005706;               // days per AU
+constexpr double kTolerance = 1e-13;                  // every convergence test
 constexpr double kElevenNinths = 1.2222222222222223;  // continued-fraction tail
-constexpr double kObliquity = 0.409099609;    // radians
+constexpr double kObliquity = 0.409099609;            // radians
 
 // Step limits of the loops, far beyond what converging input needs: the continued fraction
 // converges at the rate (X - 1)/X, slow only for arcs near 180 degrees; Newton's method
@@ -55,8 +55,7 @@ inline MeanAnomalies mean_anomalies(double es, double v, double sigma) {
 
 /// Stores a, e, i, omega, Omega, M; a negative signed eccentricity measured v from aphelion,
 /// so omega and M turn by half a turn.
-inline void store_elements(double p, double es, double i, double omega, double node, double m,
-                           double* elements) {
+inline void store_elements(double p, double es, double i, double omega, double node, double m, double* elements) {
   if (es < 0.0) {
     omega = nula2pi(omega + pi10);
     m = nula2pi(pi10 + m);

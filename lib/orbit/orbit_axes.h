@@ -22,8 +22,8 @@ inline OrbitAxes orbit_axes(double a, double b, double ci, double si, double cw,
 
 /// Position r and velocity v on an ellipse (axes scaled by a and b = a sqrt(1 - e^2)) at the
 /// eccentric anomaly whose cosine and sine are ce and se.
-inline void elliptic_state(const OrbitAxes& axes, double a, double e, double ce, double se, double sqrt_mu,
-                           double* r, double* v) {
+inline void elliptic_state(const OrbitAxes& axes, double a, double e, double ce, double se, double sqrt_mu, double* r,
+                           double* v) {
   for (int k = 0; k < 3; ++k) r[k] = axes.p[k] * (ce - e) + axes.q[k] * se;
   // The distance of the position just formed, not a (1 - e cos E).
   const double dist = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);

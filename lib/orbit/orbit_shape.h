@@ -59,8 +59,8 @@ inline double node_from(const OrbitShape& sh, double angle) { return sh.in_plane
 /// The arguments of the argument of latitude's arc tangent, from the position r and the sines
 /// and cosines of i and Omega. In the reference plane z / sin i is 0/0; there Omega = 0 and the
 /// position's angle from the x axis, read in the sense of motion (cos i = +-1), serves.
-inline void latitude_argument_terms(const double* r, const OrbitShape& sh, double ci, double si, double cn,
-                                    double sn, double& along, double& across) {
+inline void latitude_argument_terms(const double* r, const OrbitShape& sh, double ci, double si, double cn, double sn,
+                                    double& along, double& across) {
   const double x = r[0], y = r[1], z = r[2];
   across = sh.in_plane ? y * ci : z / si;
   along = sh.in_plane ? x : x * cn + y * sn;

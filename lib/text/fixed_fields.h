@@ -13,8 +13,8 @@ namespace celkit::detail {
 
 /// Where a record came from, for the report of a malformed field.
 struct RecordSource {
-  const char* file;  ///< the file name as opened (terminated), or nullptr for a caller's record
-  long line;         ///< line number in that file, from 1
+  const char* file;    ///< the file name as opened (terminated), or nullptr for a caller's record
+  long line;           ///< line number in that file, from 1
   const char* reader;  ///< the routine that parses the record, named when there is no file
 };
 

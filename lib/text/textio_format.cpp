@@ -12,9 +12,9 @@
 namespace celkit::text {
 namespace {
 
-constexpr unsigned kMaxCount = 32767;  // counts and widths
-constexpr unsigned kMaxDigits = 255;   // decimals of F, digits of E and D
-constexpr std::size_t kMaxDepth = 128; // nested groups: each takes two characters
+constexpr unsigned kMaxCount = 32767;   // counts and widths
+constexpr unsigned kMaxDigits = 255;    // decimals of F, digits of E and D
+constexpr std::size_t kMaxDepth = 128;  // nested groups: each takes two characters
 // Work of one pass through a format, in characters and steps: nested repeat counts would
 // otherwise let a 255-character text ask for 32767^127 steps, a write that never ends.
 constexpr std::uint64_t kMaxPass = 65536;
@@ -83,8 +83,12 @@ void Format::parse() noexcept {
     return static_cast<long>(value);
   };
   auto emit = [&](Code code, char kind, unsigned a, unsigned b, unsigned r, std::size_t at) {
-    ops_[op_count_++] = Op{code, kind, static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(b),
-                           static_cast<std::uint16_t>(r), static_cast<std::uint16_t>(at + 1)};
+    ops_[op_count_++] = Op{code,
+                           kind,
+                           static_cast<std::uint16_t>(a),
+                           static_cast<std::uint16_t>(b),
+                           static_cast<std::uint16_t>(r),
+                           static_cast<std::uint16_t>(at + 1)};
   };
 
   if (peek() != '(') return fail(pos, "\"(\"");
@@ -96,7 +100,8 @@ void Format::parse() noexcept {
 
   for (;;) {
     const char c = peek();
-    if (c == '\0') return fail(pos, prev == Prev::comma ? kDescriptor : prev == Prev::item ? "\",\" or \")\"" : "\")\"");
+    if (c == '\0')
+      return fail(pos, prev == Prev::comma ? kDescriptor : prev == Prev::item ? "\",\" or \")\"" : "\")\"");
     if (c == ')') {
       if (prev == Prev::comma) return fail(pos, kDescriptor);
       if (depth == 0) {
@@ -192,8 +197,7 @@ void Format::parse() noexcept {
         pos = i + 1;
         break;
       }
-      default:
-        return fail(pos, count > 0 ? "F, E, D, A, X, / or a group after a repeat count" : kDescriptor);
+      default: return fail(pos, count > 0 ? "F, E, D, A, X, / or a group after a repeat count" : kDescriptor);
     }
   }
 

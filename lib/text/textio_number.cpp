@@ -155,8 +155,7 @@ std::size_t edit_special(char* out, double x, unsigned w) {
 std::size_t edit_fixed(char* out, double x, unsigned w, unsigned d) {
   char* end;
   u128 v;
-  if (d <= 19 && std::fabs(x) < 1e15 && scaled_round(x, static_cast<int>(d), v) &&
-      v < (static_cast<u128>(1) << 64)) {
+  if (d <= 19 && std::fabs(x) < 1e15 && scaled_round(x, static_cast<int>(d), v) && v < (static_cast<u128>(1) << 64)) {
     // The digits of round(|x| 10^d), at least d + 1 of them, with the point before the last d.
     const std::uint64_t n = static_cast<std::uint64_t>(v);
     unsigned count = d + 1;

@@ -65,7 +65,6 @@ bool parse_number(std::string_view token, double& value) noexcept {
   return parse_number_slowly(p, ptr, end, value);
 }
 
-
 Reader::~Reader() { std::free(buf_); }
 
 bool Reader::next_line() {
@@ -174,8 +173,8 @@ void Reader::fail(const char* expected, std::string_view found) {
   }
   // Long text is cut so that the report stays readable; unprintable bytes are shown as \xNN.
   const std::string shown = celkit::detail::escaped_text(found.substr(0, 40));
-  detail::die("input line %lld: expected %s, found \"%s%s\"", static_cast<long long>(line_), expected,
-              shown.c_str(), found.size() > 40 ? "..." : "");
+  detail::die("input line %lld: expected %s, found \"%s%s\"", static_cast<long long>(line_), expected, shown.c_str(),
+              found.size() > 40 ? "..." : "");
 }
 
 }  // namespace celkit::text

@@ -42,8 +42,8 @@ Writer::Writer(std::FILE* out) noexcept : out_(out) {
     // Once per process, before anything is written: a large buffer keeps the many short lines
     // of a big run cheap, and the check at exit catches output that never arrived.
     static char buffer[1 << 16];
-    static const bool set_up = std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer) == 0 &&
-                               std::atexit(check_stdout_at_exit) == 0;
+    static const bool set_up =
+        std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer) == 0 && std::atexit(check_stdout_at_exit) == 0;
     (void)set_up;
   }
 }

@@ -4,8 +4,7 @@
 #include "celkit/rotations.h"
 #include "celkit/utilities.h"
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 double eps_earth(const double& t) {
   const double t2 = t * t;
@@ -21,8 +20,7 @@ void preces_angle(const double& t0, const double& dt, double& zeta, double& z, d
   const double common = (2306.2181 + 1.39656 * t0 - 0.000139 * t02) * dt;
   zeta = (common + (0.30188 - 0.000344 * t0) * dt2 + 0.017998 * dt3) * celkit::arcsecond10;
   z = (common + (1.09468 + 0.000066 * t0) * dt2 + 0.018203 * dt3) * celkit::arcsecond10;
-  theta = ((2004.3109 - 0.8533 * t0 - 0.000217 * t02) * dt - (0.42665 + 0.000217 * t0) * dt2 -
-           0.041833 * dt3) *
+  theta = ((2004.3109 - 0.8533 * t0 - 0.000217 * t02) * dt - (0.42665 + 0.000217 * t0) * dt2 - 0.041833 * dt3) *
           celkit::arcsecond10;
 }
 

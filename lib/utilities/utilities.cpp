@@ -34,8 +34,7 @@ double jd(const double& year, const double& month, const double& day) {
   const double whole = std::trunc(365.25 * y) + std::trunc(30.6001 * (n + 1.0));
   double j = day + whole + 1720994.5;
   const double ty = std::trunc(year), tm = std::trunc(month), td = std::trunc(day);
-  const bool gregorian = ty > 1582.0 || (ty == 1582.0 && tm > 10.0) ||
-                         (ty == 1582.0 && tm == 10.0 && td > 15.0);
+  const bool gregorian = ty > 1582.0 || (ty == 1582.0 && tm > 10.0) || (ty == 1582.0 && tm == 10.0 && td > 15.0);
   if (gregorian) {
     const double a = std::trunc(y / 100.0);
     j = j + (2.0 - a + std::trunc(0.25 * a));

@@ -55,12 +55,8 @@ py::str fs_text(const std::string& text);
 /// The number of threads asked for: 0 (every core) or more; ValueError when negative.
 unsigned thread_count(long threads);
 
-inline std::span<const double> view(const Doubles& a) {
-  return {a.data(), static_cast<std::size_t>(a.size())};
-}
-inline std::span<double> view_mutable(Doubles& a) {
-  return {a.mutable_data(), static_cast<std::size_t>(a.size())};
-}
+inline std::span<const double> view(const Doubles& a) { return {a.data(), static_cast<std::size_t>(a.size())}; }
+inline std::span<double> view_mutable(Doubles& a) { return {a.mutable_data(), static_cast<std::size_t>(a.size())}; }
 
 }  // namespace celkit::python
 

@@ -43,8 +43,8 @@ Doubles convert_rows(const Doubles& rows, py::handle gm, long threads, Convert c
     py::gil_scoped_release unlocked;
     convert(view(rows), view_mutable(out), view(gms), workers);
   } else {
-    throw py::value_error("gm must be a number or have shape (" + std::to_string(n) + ",) for " +
-                          std::to_string(n) + " rows, not " + shape_text(gms));
+    throw py::value_error("gm must be a number or have shape (" + std::to_string(n) + ",) for " + std::to_string(n) +
+                          " rows, not " + shape_text(gms));
   }
   return out;
 }

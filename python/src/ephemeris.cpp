@@ -251,8 +251,8 @@ EphemerisError
       .def("__exit__", [](EphemerisHandle& self, const py::args&) { self.file.reset(); })
       .def("__repr__", [](const EphemerisHandle& self) {
         if (!self.file) return fs_text("<celkit.Ephemeris (closed)>");
-        return fs_text("<celkit.Ephemeris " + self.file->path().string() + ", JD " + std::to_string(self.file->start()) +
-                       " to " + std::to_string(self.file->end()) + ">");
+        return fs_text("<celkit.Ephemeris " + self.file->path().string() + ", JD " +
+                       std::to_string(self.file->start()) + " to " + std::to_string(self.file->end()) + ">");
       });
 }
 

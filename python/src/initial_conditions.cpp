@@ -85,14 +85,14 @@ double one_date(const py::object& date) {
 }
 
 // Initial conditions made from their parts, as read_initial_conditions finds them in a file.
-InitialConditions from_parts(std::vector<std::string> names, const py::object& gm, const py::object& states, double k_gauss,
-                             std::size_t large_bodies, double jed, const py::object& centre) {
+InitialConditions from_parts(std::vector<std::string> names, const py::object& gm, const py::object& states,
+                             double k_gauss, std::size_t large_bodies, double jed, const py::object& centre) {
   const Doubles gms = as_doubles(gm, "gm");
   const Doubles rows = as_doubles(states, "states");
   const auto n = static_cast<py::ssize_t>(names.size());
   if (gms.ndim() != 1 || gms.shape(0) != n) {
-    throw py::value_error("gm must have shape (" + std::to_string(n) + ",) for " + std::to_string(n) +
-                          " names, not " + shape_text(gms));
+    throw py::value_error("gm must have shape (" + std::to_string(n) + ",) for " + std::to_string(n) + " names, not " +
+                          shape_text(gms));
   }
   if (rows.ndim() != 2 || rows.shape(0) != n || rows.shape(1) != 6) {
     throw py::value_error("states must have shape (" + std::to_string(n) + ", 6) for " + std::to_string(n) +
@@ -115,7 +115,8 @@ InitialConditions from_parts(std::vector<std::string> names, const py::object& g
 }  // namespace
 
 void define_initial_conditions(py::module_& m) {
-  py::class_<InitialConditions> conditions(m, "InitialConditions", py::is_final(), R"doc(Initial conditions of an N-body integration at one date.
+  py::class_<InitialConditions> conditions(m, "InitialConditions", py::is_final(),
+                                           R"doc(Initial conditions of an N-body integration at one date.
 
 The Sun, the nine planets (the third the Earth-Moon barycentre or the Earth) and any small
 bodies, on ecliptic axes of the date, referred to one centre: what ``icbuild`` writes. Made by
@@ -189,7 +190,8 @@ centre : str or int, optional
           [](const InitialConditions& ic, const py::object& file, const std::string& format) {
             if (!write_layout(ic, file, format)) write_text(file, text_of(ic, format));
           },
-          "file"_a, "format"_a = kDefaultFormat, R"doc(Writes the initial conditions as icbuild's text or for another program.
+          "file"_a, "format"_a = kDefaultFormat,
+          R"doc(Writes the initial conditions as icbuild's text or for another program.
 
 Parameters
 ----------

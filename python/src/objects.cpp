@@ -26,8 +26,9 @@ void only_made_by_init(py::handle type, const char* how) {
   object->tp_new = allocate;
   const std::string name = py::str(type.attr("__name__"));
   const std::string message = "celkit." + name + " objects are made by " + how + ", not by __new__ alone";
-  const py::cpp_function refuse([message](const py::args&, const py::kwargs&) -> py::object { throw py::type_error(message); },
-                                py::name("__new__"));
+  const py::cpp_function refuse(
+      [message](const py::args&, const py::kwargs&) -> py::object { throw py::type_error(message); },
+      py::name("__new__"));
   if (PyDict_SetItemString(object->tp_dict, "__new__", refuse.ptr()) != 0) throw py::error_already_set();
   PyType_Modified(object);
 }

@@ -34,8 +34,8 @@ celkit::Axes axes_from(const std::string& name, bool legacy_allowed = true) {
   if (name == "equatorial") return celkit::Axes::equatorial;
   if (name == "ecliptic") return celkit::Axes::ecliptic;
   if (name == "legacy" && legacy_allowed) return celkit::Axes::legacy;
-  throw py::value_error("axes must be \"equatorial\", \"ecliptic\"" + std::string(legacy_allowed ? " or \"legacy\"" : "") +
-                        ", not \"" + name + "\"");
+  throw py::value_error("axes must be \"equatorial\", \"ecliptic\"" +
+                        std::string(legacy_allowed ? " or \"legacy\"" : "") + ", not \"" + name + "\"");
 }
 
 celkit::Propagation propagation_from(const std::string& name) {
@@ -97,8 +97,10 @@ celkit::Orbits from_arrays(const std::vector<std::string>& names, const py::obje
   try {
     for (py::ssize_t k = 0; k < n; ++k) {
       std::array<double, 6> el;
-      for (std::size_t c = 0; c < 6; ++c) el[c] = rows.data()[6 * k + static_cast<py::ssize_t>(c)] * (c >= 2 ? unit : 1.0);
-      orbits.add_mean_anomaly(names[static_cast<std::size_t>(k)], dates.data()[k], el, masses[static_cast<std::size_t>(k)]);
+      for (std::size_t c = 0; c < 6; ++c)
+        el[c] = rows.data()[6 * k + static_cast<py::ssize_t>(c)] * (c >= 2 ? unit : 1.0);
+      orbits.add_mean_anomaly(names[static_cast<std::size_t>(k)], dates.data()[k], el,
+                              masses[static_cast<std::size_t>(k)]);
     }
   } catch (const celkit::Error& e) {
     throw py::value_error(e.what());
@@ -153,7 +155,9 @@ axes : str
           "Gravitational parameters, AU**3/day**2, shape (n,); 0 where none was given.")
       .def_property_readonly(
           "elements",
-          [](const celkit::Orbits& o) { return copy_of(o.elements, {static_cast<py::ssize_t>(o.size()), 6}); },
+          [](const celkit::Orbits& o) {
+            return copy_of(o.elements, {static_cast<py::ssize_t>(o.size()), 6});
+          },
           "q (AU), e, i, omega, Omega (radians), time from perihelion to the epoch (days); shape (n, 6).")
       .def_property_readonly(
           "axes", [](const celkit::Orbits& o) { return o.axes == celkit::Axes::ecliptic ? "ecliptic" : "equatorial"; },

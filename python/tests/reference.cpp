@@ -55,9 +55,11 @@ int main(int argc, char** argv) {
     const auto threads = static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10));
     const bool per_row = args.size() == 4;
     if (what == "states_from_elements") {
-      convert(n, threads, per_row, [](auto in, auto out, auto gm, unsigned t) { celkit::states_from_elements(in, out, gm, t); });
+      convert(n, threads, per_row,
+              [](auto in, auto out, auto gm, unsigned t) { celkit::states_from_elements(in, out, gm, t); });
     } else {
-      convert(n, threads, per_row, [](auto in, auto out, auto gm, unsigned t) { celkit::elements_from_states(in, out, gm, t); });
+      convert(n, threads, per_row,
+              [](auto in, auto out, auto gm, unsigned t) { celkit::elements_from_states(in, out, gm, t); });
     }
   } else if (what == "solve_kepler" && args.size() == 2) {
     const std::size_t n = std::strtoul(argv[2], nullptr, 10);
@@ -70,7 +72,8 @@ int main(int argc, char** argv) {
     const celkit::Ephemeris file(argv[2]);
     const auto target = static_cast<celkit::Body>(std::atoi(argv[3]));
     const auto centre = static_cast<celkit::Body>(std::atoi(argv[4]));
-    for (const double jd : read_doubles(std::strtoul(argv[5], nullptr, 10))) write_doubles(file.state(jd, target, centre));
+    for (const double jd : read_doubles(std::strtoul(argv[5], nullptr, 10)))
+      write_doubles(file.state(jd, target, centre));
   } else if (what == "nutations" && args.size() == 3) {
     const celkit::Ephemeris file(argv[2]);
     for (const double jd : read_doubles(std::strtoul(argv[3], nullptr, 10))) write_doubles(file.nutations(jd));

@@ -298,8 +298,8 @@ Mixed mixed_rows(std::size_t n) {
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   for (std::size_t k = 0; k < n; ++k) {
     const bool hyperbolic = k % 7 == 3;
-    Row el{0.3 + 40.0 * unit(random), unit(random), M_PI * unit(random), 6.0 * unit(random), 6.0 * unit(random),
-           20.0 * unit(random) - 10.0};
+    Row el{0.3 + 40.0 * unit(random), unit(random),       M_PI * unit(random),
+           6.0 * unit(random),        6.0 * unit(random), 20.0 * unit(random) - 10.0};
     if (hyperbolic) el = Row{-el[0], 1.0 + 2.0 * el[1], el[2], el[3], el[4], el[5]};
     if (k % 101 == 5) el[1] = 1.0;
     m.elements.insert(m.elements.end(), el.begin(), el.end());
@@ -382,8 +382,8 @@ TEST(BulkWithoutSleef, EqualsThePerRowRoutinesBitForBit) {
   std::mt19937_64 random(20261217);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   for (int k = 0; k < 3000; ++k) {
-    const Row row{0.1 + 100.0 * unit(random), 0.999 * unit(random), M_PI * unit(random), 7.0 * unit(random),
-                  7.0 * unit(random), 400.0 * unit(random) - 200.0};
+    const Row row{0.1 + 100.0 * unit(random), 0.999 * unit(random), M_PI * unit(random),
+                  7.0 * unit(random),         7.0 * unit(random),   400.0 * unit(random) - 200.0};
     el.insert(el.end(), row.begin(), row.end());
   }
   const std::size_t n = el.size() / 6;
@@ -405,8 +405,8 @@ TEST(BulkWithoutSleef, EqualsThePerRowRoutinesBitForBit) {
     const auto row = [k](const std::vector<double>& v) { return std::vector<double>(&v[6 * k], &v[6 * k + 6]); };
     ASSERT_TRUE(same_bits(row(st), row(per_row_st))) << "states_from_elements, row " << k;
     ASSERT_TRUE(same_bits(row(back), row(per_row_back))) << "elements_from_states, row " << k;
-    ASSERT_TRUE(same_bits({ea[k]}, {per_row_ea[k]})) << "solve_kepler, row " << k << ": " << ea[k] << " "
-                                                     << per_row_ea[k];
+    ASSERT_TRUE(same_bits({ea[k]}, {per_row_ea[k]}))
+        << "solve_kepler, row " << k << ": " << ea[k] << " " << per_row_ea[k];
   }
 }
 

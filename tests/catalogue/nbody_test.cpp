@@ -31,9 +31,9 @@ class Nbody : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     folder_ = std::make_unique<celkit_test::TempDir>();
-    const auto run = celkit::test::run_program(EPHGEN_PROGRAM, "", folder_->path(),
-                                               {"--start", std::to_string(kFirst), "--end",
-                                                std::to_string(kFirst + 1600.0), "--output", "eph.bin"});
+    const auto run = celkit::test::run_program(
+        EPHGEN_PROGRAM, "", folder_->path(),
+        {"--start", std::to_string(kFirst), "--end", std::to_string(kFirst + 1600.0), "--output", "eph.bin"});
     ASSERT_EQ(run.status, 0) << run.err;
     eph_ = std::make_unique<celkit::Ephemeris>(folder_->path() + "/eph.bin");
   }
@@ -120,8 +120,9 @@ TEST_F(Nbody, TheEarthMoonBarycentreFollowsTheFile) {
 TEST_F(Nbody, ThreadsAndCentresChangeNothingButWhatTheySay) {
   celkit::Orbits orbits;
   for (int k = 0; k < 100; ++k)
-    orbits.add_mean_anomaly(std::to_string(k), kEpoch + (k % 3) * 10.0,
-                            std::array<double, 6>{2.0 + 0.02 * k, 0.01 * (k % 30), 0.01 * k, 0.1 * k, 0.2 * k, 0.3 * k});
+    orbits.add_mean_anomaly(
+        std::to_string(k), kEpoch + (k % 3) * 10.0,
+        std::array<double, 6>{2.0 + 0.02 * k, 0.01 * (k % 30), 0.01 * k, 0.1 * k, 0.2 * k, 0.3 * k});
   celkit::StateOptions options;
   options.model.threads = 1;
   const auto one = celkit::orbit_states(orbits, kYearLater, eph_.get(), options);
@@ -180,11 +181,11 @@ std::string written(const celkit::InitialConditions& ic, const char* format) {
 TEST_F(Nbody, IcbuildTakesAnOrbitFile) {
   std::filesystem::copy_file(folder_->path() + "/eph.bin", folder_->path() + "/QOREPH",
                              std::filesystem::copy_options::overwrite_existing);
-  const std::string csv = folder_->write(
-      "orbits.csv",
-      "name,epoch,a,e,i,peri,node,M,gm\n"
-      "Ceres,2457800.5,2.7676569,0.0775571,10.5879,73.73161,80.28462,162.68631,1.4e-13\n"
-      "Pallas,2457800.5,2.7730,0.2300,34.84,310.2,172.9,150.0,\n");
+  const std::string csv =
+      folder_->write("orbits.csv",
+                     "name,epoch,a,e,i,peri,node,M,gm\n"
+                     "Ceres,2457800.5,2.7676569,0.0775571,10.5879,73.73161,80.28462,162.68631,1.4e-13\n"
+                     "Pallas,2457800.5,2.7730,0.2300,34.84,310.2,172.9,150.0,\n");
   const std::string input = "2458000.5\n12\nT\n(3(1x,e25.16))\n1\n2.5 0.1 5 10 20 30\n";
   const auto plain = celkit::test::run_program(ICBUILD_PROGRAM, input, folder_->path());
   ASSERT_EQ(plain.status, 0) << plain.err;
@@ -202,10 +203,10 @@ TEST_F(Nbody, IcbuildTakesAnOrbitFile) {
   options.axes = celkit::Axes::ecliptic;
   auto want = celkit::initial_conditions(*eph_, 2458000.5, celkit::Body::barycentre, true, orbits, options);
   // The input's body comes before the file's massless ones.
-  auto input_body = celkit::initial_conditions(*eph_, 2458000.5, celkit::Body::barycentre, true,
-                                               std::vector<double>{2.5, 0.1, 5 * 0.017453292519943278,
-                                                                   10 * 0.017453292519943278, 20 * 0.017453292519943278,
-                                                                   30 * 0.017453292519943278});
+  auto input_body =
+      celkit::initial_conditions(*eph_, 2458000.5, celkit::Body::barycentre, true,
+                                 std::vector<double>{2.5, 0.1, 5 * 0.017453292519943278, 10 * 0.017453292519943278,
+                                                     20 * 0.017453292519943278, 30 * 0.017453292519943278});
   celkit::turn_axes(input_body.states, celkit::Axes::legacy, celkit::Axes::ecliptic, 2458000.5);
   want.names.insert(want.names.begin() + 11, "1");
   want.gm.insert(want.gm.begin() + 11, 0.0);

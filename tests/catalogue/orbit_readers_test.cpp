@@ -87,8 +87,8 @@ TEST(MpcOrbits, PassesOverTheFileHeader) {
   const std::string text =
       "MINOR PLANET CENTER ORBIT DATABASE (MPCORB)\n\nSome explanation, " + std::string(50, 'x') +
       "\n\nDes'n     H     G   Epoch     M        Peri.      Node       Incl.       e            n           a\n" +
-      std::string(160, '-') + "\n" + kCeres + "\n\n" +
-      mpc_line("00002", "K205V", 1, 2, 3, 4, 0.2, 2.7, "(2) Pallas") + "\n";
+      std::string(160, '-') + "\n" + kCeres + "\n\n" + mpc_line("00002", "K205V", 1, 2, 3, 4, 0.2, 2.7, "(2) Pallas") +
+      "\n";
   const Orbits o = read_text(text);
   ASSERT_EQ(o.size(), 2u);
   EXPECT_EQ(o.names[1], "(2) Pallas");
@@ -170,7 +170,8 @@ TEST(CometOrbits, ReportsBadLines) {
   const BadCase cases[] = {
       {month, 20, "orbit file input: line 1, column 20: expected a month 1 to 12, found \"13\"", "month 13"},
       {q, 31, "orbit file input: line 1, column 31: expected a perihelion distance q > 0, found \"-0.89066\"", "q < 0"},
-      {kHaleBopp.substr(0, 47), 42, "orbit file input: line 1, column 42: expected eccentricity, found \"0.9949\" and the end of the line",
+      {kHaleBopp.substr(0, 47), 42,
+       "orbit file input: line 1, column 42: expected eccentricity, found \"0.9949\" and the end of the line",
        "cut short"},
   };
   for (const auto& c : cases) {
@@ -193,7 +194,8 @@ TEST(CsvOrbits, TakesColumnsInAnyOrderAndEitherForm) {
   EXPECT_EQ(o.gm[0], 1.39e-13);
   EXPECT_EQ(o.gm[1], 0.0);
   EXPECT_DOUBLE_EQ(o.elements[4], 80.25 * kDeg);
-  const Orbits p = read_text("name,epoch,q,e,i,peri,node,tp\nC/2020 F3,2459000.5,0.29,0.999,128.9,37.3,61.0,2459034.18\n");
+  const Orbits p =
+      read_text("name,epoch,q,e,i,peri,node,tp\nC/2020 F3,2459000.5,0.29,0.999,128.9,37.3,61.0,2459034.18\n");
   ASSERT_EQ(p.size(), 1u);
   EXPECT_EQ(p.elements[0], 0.29);
   EXPECT_NEAR(p.elements[5], 2459000.5 - 2459034.18, 1e-9);
@@ -202,8 +204,8 @@ TEST(CsvOrbits, TakesColumnsInAnyOrderAndEitherForm) {
 TEST(CsvOrbits, ReportsBadHeadersAndLines) {
   EXPECT_THROW((void)read_text("name,epoch,a,e,i,peri,node\nx,1,2,0.1,1,1,1\n", OrbitFormat::csv), celkit::Error);
   const BadCase cases[] = {
-      {"x,2459000.5,2.5,0.1,1,2", 24, "orbit file input: line 2, column 24: expected a field \"node\", found the end of the line",
-       "cut short"},
+      {"x,2459000.5,2.5,0.1,1,2", 24,
+       "orbit file input: line 2, column 24: expected a field \"node\", found the end of the line", "cut short"},
       {"x,2459000.5,2.5,-0.1,1,2,3,4", 17,
        "orbit file input: line 2, column 17: expected an eccentricity of at least 0, not 1 where a is given, found \"-0.1\"",
        "e < 0"},
@@ -212,8 +214,8 @@ TEST(CsvOrbits, ReportsBadHeadersAndLines) {
        "a < 0 with e < 1"},
       {"x,2459000.5,2.5,0.1,1,2,3,4o", 27, "orbit file input: line 2, column 27: expected a number (m), found \"4o\"",
        "letter in a number"},
-      {"x,2459000.5,2.5,,1,2,3,4", 17, "orbit file input: line 2, column 17: expected a number (e), found a blank field",
-       "a blank field"},
+      {"x,2459000.5,2.5,,1,2,3,4", 17,
+       "orbit file input: line 2, column 17: expected a number (e), found a blank field", "a blank field"},
       {"x,2459000.5,2.5,0.1,nan,2,3,4", 21, "orbit file input: line 2, column 21: expected a number (i), found \"nan\"",
        "NaN"},
   };

@@ -30,14 +30,10 @@ struct ConicCase {
   const char* why;
 };
 constexpr ConicCase kConics[] = {
-    {1.0, 0.0, "circle"},
-    {2.55, 0.0776, "main belt"},
-    {0.3, 0.99, "long ellipse"},
-    {0.9, 0.9999999, "nearly parabolic ellipse"},
-    {0.9, 1.0, "parabola"},
-    {0.9, 1.0000001, "nearly parabolic hyperbola"},
-    {1.2, 1.5, "hyperbola"},
-    {0.05, 8.0, "fast hyperbola"},
+    {1.0, 0.0, "circle"},        {2.55, 0.0776, "main belt"},
+    {0.3, 0.99, "long ellipse"}, {0.9, 0.9999999, "nearly parabolic ellipse"},
+    {0.9, 1.0, "parabola"},      {0.9, 1.0000001, "nearly parabolic hyperbola"},
+    {1.2, 1.5, "hyperbola"},     {0.05, 8.0, "fast hyperbola"},
 };
 constexpr double kTimes[] = {-36525.0, -400.0, -1.0, 0.0, 1e-6, 3.7, 365.25, 20000.0};
 
@@ -56,8 +52,7 @@ TEST(TwoBody, KeepsEnergyAndAngularMomentumOfEveryConic) {
       // Tolerances from the rounding of the terms: v^2 / 2 and k2 / r, and |r| |v| for r x v.
       EXPECT_NEAR(energy, want_energy, 4e-15 * (v * v / 2 + k2 / r)) << c.why << " t=" << kTimes[k];
       const double h[3] = {s[1] * s[5] - s[2] * s[4], s[2] * s[3] - s[0] * s[5], s[0] * s[4] - s[1] * s[3]};
-      EXPECT_NEAR(norm(h), std::sqrt(k2 * c.q * (1 + c.e)), 4e-15 * r * v)
-          << c.why << " t=" << kTimes[k];
+      EXPECT_NEAR(norm(h), std::sqrt(k2 * c.q * (1 + c.e)), 4e-15 * r * v) << c.why << " t=" << kTimes[k];
       EXPECT_GE(r, c.q * (1 - 1e-15)) << c.why;
     }
   }
@@ -90,8 +85,8 @@ TEST(TwoBody, CirclesTurnAtTheMeanMotion) {
     const double t = (2459000.5 + days) - 2459000.5;  // the time the date holds
     const auto s = celkit::two_body_states(orbits, 2459000.5 + t);
     const double angle = 1.0 + std::sqrt(k2) * t, speed = std::sqrt(k2);
-    const std::array<double, 6> want{std::cos(angle), std::sin(angle), 0.0, -speed * std::sin(angle),
-                                     speed * std::cos(angle), 0.0};
+    const std::array<double, 6> want{std::cos(angle),          std::sin(angle),         0.0,
+                                     -speed * std::sin(angle), speed * std::cos(angle), 0.0};
     // The angle itself (up to 173 radians) is rounded to 3e-14.
     EXPECT_LT(largest_relative_difference(want.data(), s.data()), 1e-13) << "t=" << t;
   }

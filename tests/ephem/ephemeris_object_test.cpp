@@ -122,16 +122,14 @@ TEST_F(EphemerisObject, ThreadsQueryingOneObjectGetTheSerialResults) {
     std::vector<Vec6> out(dates.size() * 169);
     for (std::size_t n = 0; n < dates.size(); ++n) {
       const std::size_t d = (n + shift) % dates.size();
-      for (int k = 0; k < 169; ++k)
-        out[d * 169 + k] = ephemeris.state(dates[d], Body{k / 13 + 1}, Body{k % 13 + 1});
+      for (int k = 0; k < 169; ++k) out[d * 169 + k] = ephemeris.state(dates[d], Body{k / 13 + 1}, Body{k % 13 + 1});
     }
     return out;
   };
   const std::vector<Vec6> serial = all_states(0);
   std::vector<std::vector<Vec6>> threaded(4);
   std::vector<std::thread> threads;
-  for (std::size_t i = 0; i < threaded.size(); ++i)
-    threads.emplace_back([&, i] { threaded[i] = all_states(17 * i); });
+  for (std::size_t i = 0; i < threaded.size(); ++i) threads.emplace_back([&, i] { threaded[i] = all_states(17 * i); });
   for (auto& t : threads) t.join();
   for (const auto& results : threaded) {
     ASSERT_EQ(results.size(), serial.size());
@@ -291,8 +289,8 @@ void expect_the_written_sun(const ew::Header& h, std::span<const double> dates) 
 TEST_F(EphemerisObject, ARecordShorterThanADayNeverReadsAHeader) {
   const ew::Header h = quarter_day_header();
   write_ephemeris(h);
-  const std::array<double, 8> dates{2451545.0, 2451545.1, 2451545.2, 2451545.3, 2451545.45, 2451545.5,
-                                    2451545.6, 2451545.7};
+  const std::array<double, 8> dates{2451545.0,  2451545.1, 2451545.2, 2451545.3,
+                                    2451545.45, 2451545.5, 2451545.6, 2451545.7};
   expect_the_written_sun(h, dates);
 }
 
@@ -307,9 +305,9 @@ TEST_F(EphemerisObject, EveryDateOfQuarterDayRecordsReadsTheRecordThatHoldsIt) {
   // and so does the reader at 2451545.25 and 2451545.5, but 2451545.75 it reads at the end of
   // the earlier one, as it reads a date at the end of a day-long record off the half days.
   // The test files' records do not join, so that date is left out.
-  const std::array<double, 17> dates{2451545.0,  2451545.05, 2451545.15, 2451545.24, 2451545.25, 2451545.3,
-                                     2451545.4,  2451545.49, 2451545.5,  2451545.6,  2451545.7,  2451545.74,
-                                     2451545.8,  2451545.9,  2451545.95, 2451545.99, 2451546.0};
+  const std::array<double, 17> dates{2451545.0, 2451545.05, 2451545.15, 2451545.24, 2451545.25, 2451545.3,
+                                     2451545.4, 2451545.49, 2451545.5,  2451545.6,  2451545.7,  2451545.74,
+                                     2451545.8, 2451545.9,  2451545.95, 2451545.99, 2451546.0};
   expect_the_written_sun(h, dates);
 }
 

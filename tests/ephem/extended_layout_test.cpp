@@ -38,8 +38,21 @@ ew::Header extended_header() {
   ew::Header h = standard_header();
   h.constants.clear();
   for (int k = 0; k < kConstants; ++k) h.constants.push_back({name_of(k), k + 0.25});
-  h.blocks = ew::packed({{{7, 2}, {6, 1}, {9, 2}, {5, 1}, {5, 1}, {4, 1}, {4, 1}, {4, 1}, {1, 1},
-                          {18, 4}, {8, 2}, {6, 4}, {5, 1}, {3, 1}, {4, 2}}});
+  h.blocks = ew::packed({{{7, 2},
+                          {6, 1},
+                          {9, 2},
+                          {5, 1},
+                          {5, 1},
+                          {4, 1},
+                          {4, 1},
+                          {4, 1},
+                          {1, 1},
+                          {18, 4},
+                          {8, 2},
+                          {6, 4},
+                          {5, 1},
+                          {3, 1},
+                          {4, 2}}});
   return h;
 }
 

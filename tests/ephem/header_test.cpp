@@ -42,9 +42,15 @@ struct LengthCase {
 const LengthCase kLengths[] = {
     {"block 13 last: 497 + 3 x 5 x 1", [](ew::Header&) {}, 512, true},
     {"block 12 last: two components, 599 + 2 x 10 x 4",
-     [](ew::Header& h) { h.blocks[11] = {600, 10, 4}; }, 679, true},
+     [](ew::Header& h) {
+       h.blocks[11] = {600, 10, 4};
+     },
+     679, true},
     {"blocks 12 and 13 tied (13 without coefficients): the lower number decides, 449 + 2 x 6 x 4",
-     [](ew::Header& h) { h.blocks[12] = {450, 0, 0}; }, 497, true},
+     [](ew::Header& h) {
+       h.blocks[12] = {450, 0, 0};
+     },
+     497, true},
     {"blocks 11 and 13 tied, 12 and 13 absent: three components, 401 + 3 x 8 x 2",
      [](ew::Header& h) {
        h.blocks[11] = {0, 0, 0};
@@ -140,10 +146,14 @@ const Damage kDamages[] = {
     {"more constant values than record 2 holds", [] { patch_value(kFileName, layout::kNconOffset, std::int32_t{600}); },
      "record 2 of 512 doubles cannot hold 600 constant values"},
     {"block 15 with more coefficients than the interpolation holds",
-     [] { patch_value(kFileName, layout::extension_offset(15) + 12, std::array<std::int32_t, 3>{400, 19, 1}); },
+     [] {
+       patch_value(kFileName, layout::extension_offset(15) + 12, std::array<std::int32_t, 3>{400, 19, 1});
+     },
      "block 15 has 19 coefficients per component; at most 18 are readable"},
     {"block 14 ending past the record of the 13 blocks, which it lengthens past the buffer",
-     [] { patch_value(kFileName, layout::extension_offset(15), std::array<std::int32_t, 3>{1400, 10, 4}); },
+     [] {
+       patch_value(kFileName, layout::extension_offset(15), std::array<std::int32_t, 3>{1400, 10, 4});
+     },
      "the block table gives records of 1519 doubles; a record must hold 400 to 1500"},
     {"records of zero days", [] { patch_value(kFileName, layout::kSpanOffset + 16, 0.0); },
      "days per record 0 is not positive"},
@@ -156,7 +166,8 @@ const Damage kDamages[] = {
      "the span from 2451536.5 to 2451600.5 is 6.4e-299 records of 1e+300 days, not a whole number"},
     {"a span of three and a half records", [] { patch_value(kFileName, layout::kSpanOffset + 8, 2451592.5); },
      "the span from 2451536.5 to 2451592.5 is 3.5 records of 16 days, not a whole number"},
-    {"a span a thousandth of a record past four (1/64 day)", [] { patch_value(kFileName, layout::kSpanOffset + 8, 2451600.515625); },
+    {"a span a thousandth of a record past four (1/64 day)",
+     [] { patch_value(kFileName, layout::kSpanOffset + 8, 2451600.515625); },
      "the span from 2451536.5 to 2451600.515625 is 4.0009765625 records of 16 days, not a whole number"},
     {"an AU of zero", [] { patch_value(kFileName, layout::kAuOffset, 0.0); }, "AU 0 km is not positive and finite"},
     {"a negative AU", [] { patch_value(kFileName, layout::kAuOffset, -149597870.7); },
@@ -218,12 +229,17 @@ TEST_F(Header, DatesOutsideTheFileStop) {
     const char* line;
   };
   for (const Outside& o : {
-           Outside{{2451536.0, 0.0}, " ***  Requested JED,  2451536.00 not within ephemeris limits,  2451536.50  2451600.50  ***\n"},
-           Outside{{2451600.5, 0.25}, " ***  Requested JED,  2451600.75 not within ephemeris limits,  2451536.50  2451600.50  ***\n"},
-           Outside{{1e13, 0.0}, " ***  Requested JED,************ not within ephemeris limits,  2451536.50  2451600.50  ***\n"},
+           Outside{{2451536.0, 0.0},
+                   " ***  Requested JED,  2451536.00 not within ephemeris limits,  2451536.50  2451600.50  ***\n"},
+           Outside{{2451600.5, 0.25},
+                   " ***  Requested JED,  2451600.75 not within ephemeris limits,  2451536.50  2451600.50  ***\n"},
+           Outside{{1e13, 0.0},
+                   " ***  Requested JED,************ not within ephemeris limits,  2451536.50  2451600.50  ***\n"},
            // Parts whose sum overflows: the infinite date spelt as the text writer spells it.
-           Outside{{1e308, 1e308}, " ***  Requested JED,    Infinity not within ephemeris limits,  2451536.50  2451600.50  ***\n"},
-           Outside{{-1e308, -1e308}, " ***  Requested JED,   -Infinity not within ephemeris limits,  2451536.50  2451600.50  ***\n"},
+           Outside{{1e308, 1e308},
+                   " ***  Requested JED,    Infinity not within ephemeris limits,  2451536.50  2451600.50  ***\n"},
+           Outside{{-1e308, -1e308},
+                   " ***  Requested JED,   -Infinity not within ephemeris limits,  2451536.50  2451600.50  ***\n"},
        }) {
     // The program's own earlier output stays before the line.
     expect_stop(
@@ -235,8 +251,9 @@ TEST_F(Header, DatesOutsideTheFileStop) {
         1, Stream::out, std::string("earlier line\n") + o.line);
     // The object throws the line, without its leading blank and line end, naming the file.
     const std::string line(o.line);
-    expect_error([&] { static_cast<void>(celkit::Ephemeris(kFileName).state(o.jed2[0], o.jed2[1], Body::earth, Body::sun)); },
-                 "ephemeris file QOREPH: " + line.substr(1, line.size() - 2));
+    expect_error(
+        [&] { static_cast<void>(celkit::Ephemeris(kFileName).state(o.jed2[0], o.jed2[1], Body::earth, Body::sun)); },
+        "ephemeris file QOREPH: " + line.substr(1, line.size() - 2));
   }
 }
 

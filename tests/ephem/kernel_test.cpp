@@ -118,8 +118,8 @@ std::vector<unsigned char> kernel_bytes(const std::vector<TestSegment>& segments
     const std::size_t summary = at + 24 + 40 * in_record;
     put<double>(out, summary, s.first_day * kDay, big);
     put<double>(out, summary + 8, s.last_day * kDay, big);
-    const std::array<std::int32_t, 6> ints{s.target, s.centre, s.frame, s.type, static_cast<std::int32_t>(begin),
-                                           static_cast<std::int32_t>(end)};
+    const std::array<std::int32_t, 6> ints{
+        s.target, s.centre, s.frame, s.type, static_cast<std::int32_t>(begin), static_cast<std::int32_t>(end)};
     for (int i = 0; i < 6; ++i) put<std::int32_t>(out, summary + 16 + 4 * i, ints[i], big);
     std::size_t d = static_cast<std::size_t>(begin - 1) * 8;
     const double length = s.days_per_record * kDay;
@@ -141,8 +141,8 @@ std::vector<unsigned char> kernel_bytes(const std::vector<TestSegment>& segments
 }
 
 void write_file(const std::string& path, const std::vector<unsigned char>& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // A small planetary kernel over days -40 to 40 from JD 2451545.0: the Earth-Moon barycentre,
@@ -150,11 +150,8 @@ void write_file(const std::string& path, const std::vector<unsigned char>& bytes
 // the Earth-Moon barycentre. Types 2 and 3 mixed, record lengths that differ.
 std::vector<TestSegment> planets() {
   return {
-      {3, 0, 2, -40, 40, -40, 16, 13},
-      {10, 0, 2, -40, 40, -40, 32, 11},
-      {4, 0, 3, -40, 40, -40, 20, 9},
-      {399, 3, 2, -40, 40, -40, 4, 13},
-      {301, 3, 3, -40, 40, -40, 4, 12},
+      {3, 0, 2, -40, 40, -40, 16, 13},  {10, 0, 2, -40, 40, -40, 32, 11}, {4, 0, 3, -40, 40, -40, 20, 9},
+      {399, 3, 2, -40, 40, -40, 4, 13}, {301, 3, 3, -40, 40, -40, 4, 12},
   };
 }
 
@@ -186,8 +183,7 @@ void expect_state(const Vec6& got, const Vec6& km, const std::string& why) {
   const double scale_p = std::max({std::fabs(km[0]), std::fabs(km[1]), std::fabs(km[2])});
   const double scale_v = std::max({std::fabs(km[3]), std::fabs(km[4]), std::fabs(km[5])});
   for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c] * kAu, km[c], 1e-13 * scale_p) << why << " component " << c;
-  for (int c = 3; c < 6; ++c)
-    EXPECT_NEAR(got[c] * kAu / kDay, km[c], 1e-12 * scale_v) << why << " component " << c;
+  for (int c = 3; c < 6; ++c) EXPECT_NEAR(got[c] * kAu / kDay, km[c], 1e-12 * scale_v) << why << " component " << c;
 }
 
 class Kernel : public InTempDir {};
@@ -211,7 +207,8 @@ TEST_F(Kernel, TypesTwoAndThreeInBothByteOrdersGiveTheKitsBodyPairs) {
                         {Body::barycentre, Body::earth, 0, 399}};
   for (const double day : {-40.0, -39.9, -12.345678, 0.0, 3.999, 4.0, 16.0, 31.5, 39.99, 40.0}) {
     for (const auto& p : pairs) {
-      const std::string why = "day " + std::to_string(day) + " bodies " + std::to_string(p.kt) + " " + std::to_string(p.kc);
+      const std::string why =
+          "day " + std::to_string(day) + " bodies " + std::to_string(p.kt) + " " + std::to_string(p.kc);
       // The date in two parts, which the test's reference takes exactly.
       const Vec6 got = little.state(kJ2000, day, p.target, p.centre);
       expect_state(got, expected(segments, p.kt, p.kc, day), why);
@@ -251,7 +248,8 @@ TEST_F(Kernel, TheLaterKernelAndTheLaterSegmentWin) {
   // The small body from the Earth: (2000001 - 10) + (10 - 0) - (3 - 0) - (399 - 3).
   const double day = 1.25;
   Vec6 want = second[1].state(day);
-  const Vec6 sun = segment_of(first, 10).state(day), emb = second[0].state(day), earth = segment_of(first, 399).state(day);
+  const Vec6 sun = segment_of(first, 10).state(day), emb = second[0].state(day),
+             earth = segment_of(first, 399).state(day);
   for (int c = 0; c < 6; ++c) want[c] = want[c] + sun[c] - emb[c] - earth[c];
   expect_state(both.kernel_state(kJ2000, day, 2000001, 399), want, "a small body from the Earth");
 }
@@ -335,7 +333,11 @@ TEST_F(Kernel, BadKernelsAreRefusedWithOneClearError) {
        "kernel k.bsp: the segment of body 3 is on frame 17; only frame 1 (ICRF) is read"},
       {"another segment type", [](auto& b) { put<std::int32_t>(b, kInts + 12, 13, false); },
        "kernel k.bsp: the segment of body 3 has type 13; only types 2 and 3 are read"},
-      {"neither byte order", [](auto& b) { std::memcpy(b.data() + 88, "VAX-GFLT", 8); put<std::int32_t>(b, 8, 7, false); },
+      {"neither byte order",
+       [](auto& b) {
+         std::memcpy(b.data() + 88, "VAX-GFLT", 8);
+         put<std::int32_t>(b, 8, 7, false);
+       },
        "kernel k.bsp: unknown byte order"},
   };
   for (const auto& bad : bads) {
@@ -361,7 +363,8 @@ TEST_F(Kernel, QueriesNoSegmentServesAreRefused) {
       {"a body in no kernel", [](auto&) {}, "body 2000003 is in no loaded kernel"},
       {"a body the kernel lacks, by the kit's name", [](auto&) {}, "body 2 is in no loaded kernel"},
       {"centres in a loop", [](auto&) {}, "the centres of body 5's segments form a loop at body 5"},
-      {"chains that never meet", [](auto&) {}, "no chain of segments joins body 2000001 to body 399 at JD 2451545.000000"},
+      {"chains that never meet", [](auto&) {},
+       "no chain of segments joins body 2000001 to body 399 at JD 2451545.000000"},
       {"a small body's date outside its segment", [](auto&) {}, "no segment of body 2000001 covers JD 2451565.000000"},
   };
   const std::function<void()> queries[] = {

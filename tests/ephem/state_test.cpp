@@ -34,7 +34,8 @@ void expect_block(const ew::Header& h, int b, double jd, const double* got, doub
                   const char* where) {
   for (int c = 1; c <= ew::components(b); ++c) {
     const Expected e = expected(h, b, c, jd, unit);
-    EXPECT_NEAR(got[c - 1], e.value * factor, e.value_tolerance * factor) << where << " block " << b << " component " << c;
+    EXPECT_NEAR(got[c - 1], e.value * factor, e.value_tolerance * factor)
+        << where << " block " << b << " component " << c;
     EXPECT_NEAR(got[ew::components(b) + c - 1], e.rate * factor, e.rate_tolerance * factor)
         << where << " block " << b << " rate " << c;
   }
@@ -64,7 +65,8 @@ TEST_F(State, PositionsAndRatesAreTheWrittenPolynomials) {
       std::array<double, 4> nutations{};
       const double jed2[2] = {d.jd, 0.0};
       state(jed2, kEverything.data(), states.data(), nutations.data());
-      for (int b = 1; b <= 10; ++b) expect_block(header_, b, d.jd, states.data() + 6 * (b - 1), 1.0, Per::second, d.why);
+      for (int b = 1; b <= 10; ++b)
+        expect_block(header_, b, d.jd, states.data() + 6 * (b - 1), 1.0, Per::second, d.why);
       expect_block(header_, 11, d.jd, stcomx.sunstate.data(), 1.0, Per::second, d.why);
       expect_block(header_, 12, d.jd, nutations.data(), 1.0, Per::second, d.why);
       expect_block(header_, 13, d.jd, states.data() + 60, 1.0, Per::second, d.why);
@@ -102,8 +104,7 @@ TEST_F(State, UnitsAndOriginFollowTheSwitches) {
           for (int c = 1; c <= 3; ++c) {
             const Expected e = expected(header_, b, c, kJd, unit);
             EXPECT_NEAR(column[c - 1], e.value * factor, e.value_tolerance * factor + slack) << "block " << b;
-            EXPECT_NEAR(column[c + 2], e.rate * factor, e.rate_tolerance * factor + rate_slack)
-                << "block " << b;
+            EXPECT_NEAR(column[c + 2], e.rate * factor, e.rate_tolerance * factor + rate_slack) << "block " << b;
           }
         }
         expect_block(header_, 12, kJd, nutations.data(), 1.0, unit, "nutations");
@@ -115,8 +116,8 @@ TEST_F(State, UnitsAndOriginFollowTheSwitches) {
 
 TEST_F(State, EverySplitOfADateGivesTheSameState) {
   in_fresh_process([&] {
-    const std::array<std::array<double, 2>, 4> splits{{{2451545.0, 0.0}, {2451544.5, 0.5}, {2451540.0, 5.0},
-                                                       {2451545.25, -0.25}}};
+    const std::array<std::array<double, 2>, 4> splits{
+        {{2451545.0, 0.0}, {2451544.5, 0.5}, {2451540.0, 5.0}, {2451545.25, -0.25}}};
     States first{};
     std::array<double, 4> first_nutations{};
     state(splits[0].data(), kEverything.data(), first.data(), first_nutations.data());
@@ -156,7 +157,8 @@ TEST_F(State, BodiesEvaluatedTogetherOrAloneAgreeExactly) {
         }
         const int compared = x >= 3 ? 6 : 3;
         for (int j = 0; j < compared; ++j)
-          EXPECT_EQ(together[6 * (x - 1) + j], alone[6 * (x - 1) + j]) << "body " << x << " entry " << j << " at " << jd;
+          EXPECT_EQ(together[6 * (x - 1) + j], alone[6 * (x - 1) + j])
+              << "body " << x << " entry " << j << " at " << jd;
       }
     }
   });

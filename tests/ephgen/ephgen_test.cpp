@@ -103,9 +103,9 @@ struct Snapshot {
 };
 
 Snapshot theories_at(double jd1, double jd2) {
-  Snapshot s{eg::sun_and_emb(jd1, jd2), eg::earth(jd1, jd2), eg::moon_geocentric(jd1, jd2), {},
-             eg::nutation(jd1, jd2)};
-  for (int b : {1, 2, 4, 5, 6, 7, 8, 9}) s.heliocentric[static_cast<std::size_t>(b)] = eg::planet_heliocentric(b, jd1, jd2);
+  Snapshot s{eg::sun_and_emb(jd1, jd2), eg::earth(jd1, jd2), eg::moon_geocentric(jd1, jd2), {}, eg::nutation(jd1, jd2)};
+  for (int b : {1, 2, 4, 5, 6, 7, 8, 9})
+    s.heliocentric[static_cast<std::size_t>(b)] = eg::planet_heliocentric(b, jd1, jd2);
   return s;
 }
 
@@ -128,9 +128,13 @@ struct Quantity {
 constexpr double kKm = 1e-3;
 constexpr double kKmPerDay = 2e-2;
 template <int b>
-Vec3 barycentric(const Snapshot& s) { return plus(s.heliocentric[b], s.sun_emb.sun); }
+Vec3 barycentric(const Snapshot& s) {
+  return plus(s.heliocentric[b], s.sun_emb.sun);
+}
 template <int b>
-Vec3 heliocentric(const Snapshot& s) { return s.heliocentric[b]; }
+Vec3 heliocentric(const Snapshot& s) {
+  return s.heliocentric[b];
+}
 
 const Quantity kQuantities[] = {
     {"Mercury", 1, 12, barycentric<1>, kKm, kKmPerDay},
@@ -154,8 +158,11 @@ const Quantity kQuantities[] = {
     {"Uranus helioc.", 7, 11, heliocentric<7>, kKm, kKmPerDay},
     {"Neptune helioc.", 8, 11, heliocentric<8>, kKm, kKmPerDay},
     {"Pluto helioc.", 9, 11, heliocentric<9>, kKm, kKmPerDay},
-    {"nutations (rad)", 14, 3, [](const Snapshot& s) { return Vec3{s.nutation[0], s.nutation[1], 0.0}; }, 1e-10,
-     1e-9},
+    {"nutations (rad)", 14, 3,
+     [](const Snapshot& s) {
+       return Vec3{s.nutation[0], s.nutation[1], 0.0};
+     },
+     1e-10, 1e-9},
 };
 constexpr std::size_t kCount = std::size(kQuantities);
 
@@ -248,8 +255,8 @@ class ShortFile : public InTempDir {
     InTempDir::SetUp();
     run_ = ephgen({"--start", "2451540.2", "--end", "2451640", "--output", "QOREPH", "--theories"});
   }
-  static constexpr double kFirst = 2451539.5;            // 0h before 2451540.2
-  static constexpr double kLast = kFirst + 4 * 32.0;     // 100.5 days need four records
+  static constexpr double kFirst = 2451539.5;         // 0h before 2451540.2
+  static constexpr double kLast = kFirst + 4 * 32.0;  // 100.5 days need four records
   Outcome run_;
 };
 
@@ -265,7 +272,8 @@ TEST_F(ShortFile, RunsQuietlyOffATerminal) {
     const auto& ipt = ephhdr.ipt;
     std::int64_t doubles = 0;
     for (int b = 0; b < 13; ++b)
-      if (ipt[b][1] > 0) doubles = std::max<std::int64_t>(doubles, ipt[b][0] - 1 + (b == 11 ? 2 : 3) * ipt[b][1] * ipt[b][2]);
+      if (ipt[b][1] > 0)
+        doubles = std::max<std::int64_t>(doubles, ipt[b][0] - 1 + (b == 11 ? 2 : 3) * ipt[b][1] * ipt[b][2]);
     EXPECT_EQ(std::filesystem::file_size("QOREPH"), static_cast<std::uintmax_t>(8 * doubles * 6));
     EXPECT_EQ(ephhdr.ss[2], 32.0);
     EXPECT_EQ(ipt[12][1], 0) << "no librations";
@@ -299,9 +307,9 @@ struct MassRatio {
   double sun_over_body;
 };
 constexpr MassRatio kMassRatios[] = {
-    {"GM1   ", 6.0236e6},     {"GM2   ", 4.08523719e5}, {"GM3   ", 332946.0487}, {"GM4   ", 3.09870359e6},
-    {"GM5   ", 1.047348644e3}, {"GM6   ", 3.4979018e3},  {"GM7   ", 2.290298e4},  {"GM8   ", 1.941226e4},
-    {"GM9   ", 1.36566e8},
+    {"GM1   ", 6.0236e6},     {"GM2   ", 4.08523719e5},  {"GM3   ", 332946.0487},
+    {"GM4   ", 3.09870359e6}, {"GM5   ", 1.047348644e3}, {"GM6   ", 3.4979018e3},
+    {"GM7   ", 2.290298e4},   {"GM8   ", 1.941226e4},    {"GM9   ", 1.36566e8},
 };
 
 TEST_F(ShortFile, CarriesTheConstantsAndTitles) {
@@ -510,7 +518,8 @@ TEST_F(CommandLine, ShowsProgressOnATerminal) {
   if (theories.status == -2) GTEST_SKIP() << "no pseudo-terminal can be opened here (" << theories.err << ")";
   EXPECT_EQ(theories.status, 0);
   // 55.5 days from 0h before the start: two records; the terminal turns "\n" into "\r\n".
-  const std::string records = "\rephgen: record 2 of 2\r\nephgen: wrote QOREPH, JD 2451544.5 to 2451608.5, 2 records\r\n";
+  const std::string records =
+      "\rephgen: record 2 of 2\r\nephgen: wrote QOREPH, JD 2451544.5 to 2451608.5, 2 records\r\n";
   EXPECT_EQ(theories.err, records);
 
   // Integrated: first the fit's iterations, rewritten in place, on a line of their own.

@@ -111,9 +111,9 @@ struct Bound {
   double r;     // km
 };
 constexpr Bound kTable[] = {
-    {"Mercury", 1, 4, 1, 520},     {"Venus", 2, 5, 1, 800},          {"Earth-Moon bary.", 13, 6, 1, 1000},
-    {"Mars", 4, 17, 1, 7700},      {"Jupiter", 5, 71, 5, 76000},     {"Saturn", 6, 81, 13, 267000},
-    {"Uranus", 7, 86, 7, 712000},  {"Neptune", 8, 11, 1, 253000},    {"Pluto", 9, 4.5, 4.5, 323000},
+    {"Mercury", 1, 4, 1, 520},    {"Venus", 2, 5, 1, 800},       {"Earth-Moon bary.", 13, 6, 1, 1000},
+    {"Mars", 4, 17, 1, 7700},     {"Jupiter", 5, 71, 5, 76000},  {"Saturn", 6, 81, 13, 267000},
+    {"Uranus", 7, 86, 7, 712000}, {"Neptune", 8, 11, 1, 253000}, {"Pluto", 9, 4.5, 4.5, 323000},
 };
 
 struct Lbr {
@@ -157,7 +157,8 @@ TEST_F(IntegratedFile, NamesItsModelAndStaysWithinTheTheoriesErrors) {
         pleph(jd, kTable[i].code, 11, r);
         const Lbr f = ecliptic({r[0], r[1], r[2]});
         const Lbr t = ecliptic(theory_heliocentric(kTable[i].code, jd));
-        worst[i].l = std::max(worst[i].l, std::fabs(std::remainder(f.l - t.l, 2.0 * 3.14159265358979323846)) / kArcsecond);
+        worst[i].l =
+            std::max(worst[i].l, std::fabs(std::remainder(f.l - t.l, 2.0 * 3.14159265358979323846)) / kArcsecond);
         worst[i].b = std::max(worst[i].b, std::fabs(f.b - t.b) / kArcsecond);
         worst[i].r = std::max(worst[i].r, std::fabs(f.r - t.r));
       }

@@ -63,8 +63,7 @@ TEST(Theories, EarthAndMoonMakeThePlanetaryTheorysEarthMoonBarycentre) {
         const double share = 1.0 / (1.0 + eg::kEmrat);
         return Vec3{earth[0] + moon[0] * share, earth[1] + moon[1] * share, earth[2] + moon[2] * share};
       },
-      [](double jd) { return eg::planet_heliocentric(3, jd, 0.0); },
-      k1900, k2100, 13.7);
+      [](double jd) { return eg::planet_heliocentric(3, jd, 0.0); }, k1900, k2100, 13.7);
   std::printf("Earth + Moon vs Earth-Moon barycentre of the planetary theory: %.2f\" %.0f km\n", w.angle, w.radius);
   EXPECT_LT(w.angle, 12.0);
   EXPECT_LT(w.radius, 2000.0);
@@ -83,21 +82,33 @@ struct Planet {
   double km;          // bound on the difference in distance
 };
 const Planet kPlanets[] = {
-    {"Mercury", 1,
-     {{0.38709927, 0.00000037}, {0.20563593, 0.00001906}, {7.00497902, -0.00594749},
-      {252.25032350, 149472.67411175}, {77.45779628, 0.16047689}, {48.33076593, -0.12534081}},
-     45.0, 3500.0},
-    {"Mars", 4,
-     {{1.52371034, 0.00001847}, {0.09339410, 0.00007882}, {1.84969142, -0.00813131},
-      {-4.55343205, 19140.30268499}, {-23.94362959, 0.44441088}, {49.55953891, -0.29257343}},
-     150.0, 60000.0},
+    {"Mercury",
+     1,
+     {{0.38709927, 0.00000037},
+      {0.20563593, 0.00001906},
+      {7.00497902, -0.00594749},
+      {252.25032350, 149472.67411175},
+      {77.45779628, 0.16047689},
+      {48.33076593, -0.12534081}},
+     45.0,
+     3500.0},
+    {"Mars",
+     4,
+     {{1.52371034, 0.00001847},
+      {0.09339410, 0.00007882},
+      {1.84969142, -0.00813131},
+      {-4.55343205, 19140.30268499},
+      {-23.94362959, 0.44441088},
+      {49.55953891, -0.29257343}},
+     150.0,
+     60000.0},
 };
 
 TEST(Theories, MeanElementEllipsesFollowThePlanetaryTheory) {
   for (const auto& p : kPlanets) {
-    const Worst w = worst_between([&](double jd) { return eg::position_from_mean_elements(p.elements, jd, 0.0); },
-                                  [&](double jd) { return eg::planet_heliocentric(p.body, jd, 0.0); }, k1800, k2050,
-                                  5.3);
+    const Worst w =
+        worst_between([&](double jd) { return eg::position_from_mean_elements(p.elements, jd, 0.0); },
+                      [&](double jd) { return eg::planet_heliocentric(p.body, jd, 0.0); }, k1800, k2050, 5.3);
     std::printf("%s from mean elements vs the planetary theory: %.2f\" %.0f km\n", p.name, w.angle, w.radius);
     EXPECT_LT(w.angle, p.arcseconds) << p.name;
     EXPECT_LT(w.radius, p.km) << p.name;
@@ -115,8 +126,12 @@ namespace {
 TEST(Theories, PlutosEllipseIsAboutTheBarycentre) {
   constexpr double kDegree = 3.14159265358979323846 / 180.0;
   constexpr double epoch = 2454000.5;
-  const double elements[6] = {39.4450697257358, 0.250248713478499, 17.089000919562 * kDegree,
-                                112.5971416774872 * kDegree, 110.3769579554089 * kDegree, 25.24718971218841 * kDegree};
+  const double elements[6] = {39.4450697257358,
+                              0.250248713478499,
+                              17.089000919562 * kDegree,
+                              112.5971416774872 * kDegree,
+                              110.3769579554089 * kDegree,
+                              25.24718971218841 * kDegree};
   double r[3], v[3];
   pv(elements, r, v);
   rotat1(r, r, 84381.448 * kArcsecond);

@@ -52,11 +52,18 @@ enum class Constants { all, without_gms, without_emrat };
 
 std::vector<ew::Constant> constants(Constants which) {
   // Not in the order icbuild asks for them: it looks them up by name.
-  std::vector<ew::Constant> all = {
-      {"AU", kAu},           {"GMS", kGauss * kGauss},  {"GM1", 4.912547451450812e-11}, {"GM2", 7.243452486162703e-10},
-      {"GMB", kGmb},         {"GM4", 9.549535105779258e-11}, {"GM5", 2.825345842083778e-07},
-      {"GM6", 8.459715185680659e-08}, {"GM7", 1.292024916781969e-08}, {"GM8", 1.524358900784276e-08},
-      {"GM9", 2.188699765425970e-12}, {"EMRAT", kEmrat}};
+  std::vector<ew::Constant> all = {{"AU", kAu},
+                                   {"GMS", kGauss * kGauss},
+                                   {"GM1", 4.912547451450812e-11},
+                                   {"GM2", 7.243452486162703e-10},
+                                   {"GMB", kGmb},
+                                   {"GM4", 9.549535105779258e-11},
+                                   {"GM5", 2.825345842083778e-07},
+                                   {"GM6", 8.459715185680659e-08},
+                                   {"GM7", 1.292024916781969e-08},
+                                   {"GM8", 1.524358900784276e-08},
+                                   {"GM9", 2.188699765425970e-12},
+                                   {"EMRAT", kEmrat}};
   const char* left_out = which == Constants::without_gms ? "GMS" : which == Constants::without_emrat ? "EMRAT" : "";
   std::erase_if(all, [&](const ew::Constant& c) { return c.name == left_out; });
   return all;
@@ -103,20 +110,16 @@ Vec6 block_state(int b, double jd) {
 // Body `code` relative to the Solar-System barycentre.
 Vec6 barycentric(int code, double jd) {
   switch (code) {
-    case 12:
-      return Vec6{};
-    case 11:
-      return block_state(11, jd);
-    case 13:
-      return block_state(3, jd);
+    case 12: return Vec6{};
+    case 11: return block_state(11, jd);
+    case 13: return block_state(3, jd);
     case 3: {
       const Vec6 emb = block_state(3, jd), moon = block_state(10, jd);
       Vec6 earth;
       for (int j = 0; j < 6; ++j) earth[j] = emb[j] - moon[j] / (1.0 + kEmrat);
       return earth;
     }
-    default:
-      return block_state(code, jd);
+    default: return block_state(code, jd);
   }
 }
 
@@ -162,9 +165,9 @@ class Text {
 const char* const kHeader = "# k_gauss = 0.1720209895000000E-01\n";  // sqrt of 0.01720209895^2
 
 struct Session {
-  std::string epoch;      // as typed on the first line
+  std::string epoch;  // as typed on the first line
   int centre;
-  bool emb;               // the Earth-Moon switch's value
+  bool emb;  // the Earth-Moon switch's value
   std::string format;
   std::vector<std::string> small;  // element lines in degrees
   Constants file = Constants::all;
@@ -275,12 +278,15 @@ TEST(Icbuild, WritesTheFileStatesAndTheSmallBodiesLineForLine) {
   const RunCase cases[] = {
       {{"2451584.5", 11, true, kThreeFields, first_bodies(3)}, "T", "heliocentric, the Earth-Moon barycentre"},
       {{"2451584.5", 11, false, kThreeFields, first_bodies(3)}, "F", "heliocentric, the Earth alone"},
-      {{"2451584.5", 12, true, kThreeFields, first_bodies(4)}, ".TRUE.",
+      {{"2451584.5", 12, true, kThreeFields, first_bodies(4)},
+       ".TRUE.",
        "barycentric: the Sun moves, and the small bodies with it"},
-      {{"2451536.5", 12, false, kOneField, first_bodies(2)}, ".false.",
+      {{"2451536.5", 12, false, kOneField, first_bodies(2)},
+       ".false.",
        "the first date of the file; one field, so three lines a vector"},
       {{"2451600.5", 11, true, kOneField, {}}, "t", "the last date of the file; no small bodies"},
-      {{"2451552.5", 3, false, "(3(1x,f20.16))", first_bodies(1)}, "f",
+      {{"2451552.5", 3, false, "(3(1x,f20.16))", first_bodies(1)},
+       "f",
        "geocentric: the Sun and the small bodies seen from the Earth"},
   };
   for (const auto& c : cases) {
@@ -439,8 +445,8 @@ TEST(Icbuild, FailuresStopWithTheirLineAndStatus1) {
       {"2451584.5\n12\nyes\n(3(1x,e25.16))\n0\n", "",
        "icbuild: input line 3: expected a logical (T or F), found \"yes\"\n",
        "a bad switch: nothing is written before all five values are read"},
-      {"2451584.5\n12\nT\n(3(1x,e25.16))\n", "", "icbuild: input line 5: expected a 32-bit integer, found end of input\n",
-       "no count of small bodies"},
+      {"2451584.5\n12\nT\n(3(1x,e25.16))\n", "",
+       "icbuild: input line 5: expected a 32-bit integer, found end of input\n", "no count of small bodies"},
       {"2451584.5\n0\nT\n(3(1x,f12.8))\n0\n", "# k_gauss = 0.1720209895000000E-01\n 10\n",
        "pleph: centre code 0 is not one of 1 to 13\n", "a centre that is no body"},
   };
@@ -454,7 +460,8 @@ TEST(Icbuild, FailuresStopWithTheirLineAndStatus1) {
 
 TEST(Icbuild, WithoutAnEphemerisFileItSaysSoAndFails) {
   TempDir empty;
-  const ProgramRun r = celkit::test::run_program(ICBUILD_PROGRAM, "2451584.5\n11\nT\n(3(1x,e25.16))\n0\n", empty.path());
+  const ProgramRun r =
+      celkit::test::run_program(ICBUILD_PROGRAM, "2451584.5\n11\nT\n(3(1x,e25.16))\n0\n", empty.path());
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "ephemeris file QOREPH: cannot open: No such file or directory\n");
   EXPECT_EQ(r.status, 1);

@@ -51,9 +51,24 @@ InitialConditions small_set() {
   InitialConditions ic;
   ic.names = {"sun", "mercury", "1"};
   ic.gm = {0.25, 1e-05, 0.0};
-  ic.states = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0,                                  // the Sun, the centre
-               0.1, -0.30000000000000004, 1e+300, 0.5, -0.0, 123456.789,     // 17 digits, -0, big
-               2.0, 3.0, -4.0, 5e-324, 1.7976931348623157e+308, 0.0625};     // subnormal, largest
+  ic.states = {0.0,
+               0.0,
+               0.0,
+               0.0,
+               0.0,
+               0.0,  // the Sun, the centre
+               0.1,
+               -0.30000000000000004,
+               1e+300,
+               0.5,
+               -0.0,
+               123456.789,  // 17 digits, -0, big
+               2.0,
+               3.0,
+               -4.0,
+               5e-324,
+               1.7976931348623157e+308,
+               0.0625};  // subnormal, largest
   ic.large_bodies = 2;
   ic.k_gauss = 0.5;
   ic.jed = 2459000.5;
@@ -108,7 +123,8 @@ TEST(InitialConditionsFiles, CsvNumbersReadBackBitForBit) {
     ic.names.push_back(std::to_string(k));
     for (int j = 0; j < 7; ++j) {
       double x;
-      do x = std::bit_cast<double>(random()); while (!std::isfinite(x));
+      do x = std::bit_cast<double>(random());
+      while (!std::isfinite(x));
       (j == 0 ? ic.gm : ic.states).push_back(x);
     }
   }
@@ -227,9 +243,8 @@ TEST(InitialConditionsFiles, BigSmallLayoutLineByLine) {
   ic.states[6] = 0.625;
   ic.centre = Body::barycentre;
   std::string big, small;
-  big = in_memory([&](std::FILE* b) {
-    small = in_memory([&](std::FILE* s) { write_initial_conditions_big_small(ic, b, s); });
-  });
+  big = in_memory(
+      [&](std::FILE* b) { small = in_memory([&](std::FILE* s) { write_initial_conditions_big_small(ic, b, s); }); });
   const char* rule = ")---------------------------------------------------------------------\n";
   EXPECT_EQ(big, std::string(")O+_06 Big-body initial data  (WARNING: Do not delete this line!!)\n"
                              ") Lines beginning with `)' are ignored.\n") +

@@ -49,8 +49,8 @@ TEST(InitialConditions, AreWhatIcbuildWritesByteForByte) {
   const celkit::Ephemeris ephemeris(dir.path() + "/QOREPH");
   const char* const format = "(3(1x,e26.17))";
   // a, e, i, omega, Omega, M in degrees: main belt, circular in the ecliptic, retrograde.
-  const std::vector<double> degrees{2.7675, 0.0785, 10.58, 73.98, 80.49, 6.07, 1.0, 0.0, 0.0, 0.0, 0.0, 0.0,
-                                    0.7,    0.2,    170.0, 30.0,  200.0, 359.9};
+  const std::vector<double> degrees{2.7675, 0.0785, 10.58, 73.98, 80.49, 6.07,  1.0,  0.0,   0.0,
+                                    0.0,    0.0,    0.0,   0.7,   0.2,   170.0, 30.0, 200.0, 359.9};
   std::vector<double> radians = degrees;
   for (std::size_t k = 0; k < radians.size(); ++k)
     if (k % 6 >= 2) radians[k] = degrees[k] * 0.017453292519943278;  // icbuild's degree
@@ -62,14 +62,14 @@ TEST(InitialConditions, AreWhatIcbuildWritesByteForByte) {
       {2451536.5, 10, true, "about the Moon at the first date"},
   };
   for (const Case& c : cases) {
-    std::string input = std::to_string(c.jd) + "\n" + std::to_string(c.centre) + "\n" + (c.emb ? "T" : "F") + "\n" +
-                        format + "\n3\n";
+    std::string input =
+        std::to_string(c.jd) + "\n" + std::to_string(c.centre) + "\n" + (c.emb ? "T" : "F") + "\n" + format + "\n3\n";
     for (std::size_t k = 0; k < degrees.size(); ++k) input += std::to_string(degrees[k]) + (k % 6 == 5 ? "\n" : " ");
     const auto run = celkit::test::run_program(ICBUILD_PROGRAM, input, dir.path());
     ASSERT_EQ(run.status, 0) << c.why << run.err;
 
-    const auto ic = initial_conditions(ephemeris, std::strtod(std::to_string(c.jd).c_str(), nullptr),
-                                       Body{c.centre}, c.emb, radians);
+    const auto ic = initial_conditions(ephemeris, std::strtod(std::to_string(c.jd).c_str(), nullptr), Body{c.centre},
+                                       c.emb, radians);
     EXPECT_EQ(written(ic, format), run.out) << c.why;
     ASSERT_EQ(ic.names.size(), 13u);
     EXPECT_EQ(ic.names[3], c.emb ? "earth_moon_barycentre" : "earth") << c.why;
@@ -96,8 +96,8 @@ TEST(InitialConditions, EccentricityOneGivesAStateOfNaN) {
       EXPECT_TRUE(std::isnan(ic.states[6 * 11 + j])) << "centre " << centre << ": e = 1, component " << j;
     }
     const auto run = celkit::test::run_program(
-        ICBUILD_PROGRAM, "2451560.5\n" + std::to_string(centre) + "\nT\n(3(1x,e26.17))\n2\n2 0.1 0 0 0 0\n1 1 10 0 0 10\n",
-        dir.path());
+        ICBUILD_PROGRAM,
+        "2451560.5\n" + std::to_string(centre) + "\nT\n(3(1x,e26.17))\n2\n2 0.1 0 0 0 0\n1 1 10 0 0 10\n", dir.path());
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, written(ic, "(3(1x,e26.17))"));
     EXPECT_NE(run.out.find("                        NaN                        NaN"), std::string::npos) << run.out;
@@ -192,8 +192,8 @@ TEST(InitialConditions, ReadBackBitForBit) {
   ephem_test::write_ephemeris(ephem_test::standard_header(), dir.path() + "/QOREPH");
   const celkit::Ephemeris ephemeris(dir.path() + "/QOREPH");
   // A hyperbola (a row of NaN from pv), a retrograde orbit and a main-belt one.
-  const std::vector<double> elements{-3.0, 1.4, 2.0, 0.1, 0.2, -0.3, 0.7, 0.2, 3.0, 0.5, 3.5, 6.2,
-                                     2.7675, 0.0785, 0.18, 1.29, 1.4, 0.1};
+  const std::vector<double> elements{-3.0, 1.4, 2.0, 0.1,    0.2,    -0.3, 0.7,  0.2, 3.0,
+                                     0.5,  3.5, 6.2, 2.7675, 0.0785, 0.18, 1.29, 1.4, 0.1};
   for (const bool emb : {true, false}) {
     const auto ic = initial_conditions(ephemeris, 2451551.3, Body::barycentre, emb, elements);
     // Seventeen significant digits give every double back, in any layout of the fields.
@@ -259,7 +259,8 @@ TEST(InitialConditions, ReadingFaultsNameTheLine) {
       {" -Infinity\n", "line 33: the number of small bodies must be a whole number, not -inf"},
       {" 0.25D-03\n", "line 33: the number of small bodies must be a whole number, not 0.00025"},
       {" 0.25D-04\n", "line 33: the number of small bodies must be a whole number, not 2.5e-05"},
-      {" 0.12345678901234567E+02\n", "line 33: the number of small bodies must be a whole number, not 12.345678901234567"},
+      {" 0.12345678901234567E+02\n",
+       "line 33: the number of small bodies must be a whole number, not 12.345678901234567"},
       {" 0.12345675E+07\n", "line 33: the number of small bodies must be a whole number, not 1234567.5"},
       {" 1\n 1 2 3\n 4 5 6\n 0\n 0.5\n", "line 36: expected the lines 0 and 0.0 of a small body"},
       {" 1\n 1 2 3\n 4 5 6\n 0\n 0.0\n 7\n", "line 38: more numbers after the last small body"},

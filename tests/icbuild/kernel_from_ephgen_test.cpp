@@ -28,8 +28,9 @@ class EphgenKernels : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir_ = new celkit_test::TempDir;
-    for (const auto& extra : std::vector<std::vector<std::string>>{
-             {"--output", "QOREPH"}, {"--output", "two.bsp", "--bsp"}, {"--output", "three.bsp", "--segment-type", "3"}}) {
+    for (const auto& extra : std::vector<std::vector<std::string>>{{"--output", "QOREPH"},
+                                                                   {"--output", "two.bsp", "--bsp"},
+                                                                   {"--output", "three.bsp", "--segment-type", "3"}}) {
       auto args = kSpan;
       args.insert(args.end(), extra.begin(), extra.end());
       const auto made = celkit::test::run_program(EPHGEN_PROGRAM, "", dir_->path(), args);
@@ -99,8 +100,8 @@ TEST_F(EphgenKernels, IcbuildTakesAKernelByOptionOrAsQoreph) {
 
   // The same file named by the option, from another folder: the same output, byte for byte.
   const celkit_test::TempDir elsewhere;
-  const auto named = celkit::test::run_program(ICBUILD_PROGRAM, kInput, elsewhere.path(),
-                                               {"--ephemeris", at("QOREPH").string()});
+  const auto named =
+      celkit::test::run_program(ICBUILD_PROGRAM, kInput, elsewhere.path(), {"--ephemeris", at("QOREPH").string()});
   EXPECT_EQ(named.out, today.out);
   EXPECT_EQ(named.status, 0) << named.err;
 
@@ -108,8 +109,8 @@ TEST_F(EphgenKernels, IcbuildTakesAKernelByOptionOrAsQoreph) {
   // states are the file's.
   std::filesystem::copy_file(at("two.bsp"), std::filesystem::path(elsewhere.path()) / "QOREPH");
   const auto as_qoreph = celkit::test::run_program(ICBUILD_PROGRAM, kInput, elsewhere.path());
-  const auto by_option = celkit::test::run_program(ICBUILD_PROGRAM, kInput, dir_->path(),
-                                                   {"--ephemeris", at("two.bsp").string()});
+  const auto by_option =
+      celkit::test::run_program(ICBUILD_PROGRAM, kInput, dir_->path(), {"--ephemeris", at("two.bsp").string()});
   EXPECT_EQ(by_option.status, 0) << by_option.err;
   EXPECT_EQ(as_qoreph.out, by_option.out);
   const auto kit = lines_of(today.out), kernel = lines_of(by_option.out);
@@ -140,10 +141,13 @@ TEST_F(EphgenKernels, BadOptionsAndFilesEndTheRunWithOneLine) {
   const celkit_test::TempDir empty;
   std::filesystem::create_directory(std::filesystem::path(empty.path()) / "dir");
   const Failure failures[] = {
-      {{"--ephemeris", "missing.bsp"}, "icbuild: ephemeris file missing.bsp: cannot open: No such file or directory\n",
+      {{"--ephemeris", "missing.bsp"},
+       "icbuild: ephemeris file missing.bsp: cannot open: No such file or directory\n",
        "a file that is not there"},
       {{"--ephemeris"}, "icbuild: --ephemeris wants a value (try 'icbuild --help')\n", "no file after the option", 2},
-      {{"--bogus"}, "icbuild: unknown option '--bogus' (try 'icbuild --help')\n", "an argument icbuild does not know",
+      {{"--bogus"},
+       "icbuild: unknown option '--bogus' (try 'icbuild --help')\n",
+       "an argument icbuild does not know",
        2},
       {{"--ephemeris", at("two.bsp").string(), "--ephemeris", at("two.bsp").string() + "x"},
        "icbuild: kernel " + at("two.bsp").string() + "x: cannot open: No such file or directory\n",

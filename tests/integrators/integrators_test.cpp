@@ -19,7 +19,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // What the callbacks below saw; reset by each test.
 int g_calls = 0;
-double g_clock_error = 0.0;  // largest |t - y[0]| seen by clock_accel
+double g_clock_error = 0.0;        // largest |t - y[0]| seen by clock_accel
 std::array<double, 36> g_accel{};  // the constant y'' of const_accel
 std::array<double, 36> g_rate{};   // lambda of exp_accel: y'' = lambda^2 y
 
@@ -320,11 +320,26 @@ struct ControlCase {
   const char* why;
 };
 const ControlCase kControl[] = {
-    {{1.0, 0.0, kNaN}, 0.1, 1e-6, 0.0, 0.05, 1e-6,
+    {{1.0, 0.0, kNaN},
+     0.1,
+     1e-6,
+     0.0,
+     0.05,
+     1e-6,
      "one component above the first bound halves h although the others are at 0"},
-    {{1.0, 2.0, kNaN}, 0.01, 1e-3, 1e-10, 0.01, 1e-6,
+    {{1.0, 2.0, kNaN},
+     0.01,
+     1e-3,
+     1e-10,
+     0.01,
+     1e-6,
      "one component above the second bound prevents doubling: h unchanged"},
-    {{1.0, 2.0, kNaN}, 0.01, 1e-3, 1e-8, 0.02, 1e-6,
+    {{1.0, 2.0, kNaN},
+     0.01,
+     1e-3,
+     1e-8,
+     0.02,
+     1e-6,
      "all at or below the second bound double h, once: at 0.02 the second is above it"},
     // The start-up steps at 0.4, 0.2 and 0.1 are never tested and stay in the result.
     {{1.0, 0.0, kNaN}, 0.4, 1e-6, 0.0, 0.05, 1e-3, "three halvings from 0.4"},

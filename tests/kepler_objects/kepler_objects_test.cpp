@@ -19,7 +19,7 @@ constexpr double kPi = 3.14159265358979;    // and the half turn it folds at
 // What sin_cos saw since the last reset.
 struct SinCosLog {
   int calls = 0;
-  std::array<double, 3> angles{};  // the first three angles asked for
+  std::array<double, 3> angles{};   // the first three angles asked for
   const double* watched = nullptr;  // a caller's M to sample at each call
   std::vector<double> watched_values;
 } g_sincos;
@@ -170,9 +170,7 @@ TEST(EllipticSolvers, StartValues) {
     }
   }
   // The high solver starts at the E for which E^3/6 = M (M reduced and folded into [0, pi]).
-  const struct {
-    double m, folded;
-  } cases[] = {{0.01, 0.01}, {0.5, 0.5}, {3.0, 3.0}, {4.0, kTurn - 4.0}, {-1.0, 1.0}};
+  const struct { double m, folded; } cases[] = {{0.01, 0.01}, {0.5, 0.5}, {3.0, 3.0}, {4.0, kTurn - 4.0}, {-1.0, 1.0}};
   for (const auto& c : cases) {
     double m = c.m;
     reset_sincos();
@@ -278,8 +276,7 @@ TEST(ParabolicAnomaly, RootsOfTheCubic) {
     const double z = parabolic_anomaly(q_given);
     EXPECT_EQ(q_given, q) << "q is unchanged on return";
     // z + z^3/3 = q to rounding: a few units in the last place of the largest term.
-    EXPECT_NEAR(z + z * z * z / 3.0, q, 8e-16 * std::max(std::fabs(q), std::fabs(z * z * z / 3.0)))
-        << "q = " << q;
+    EXPECT_NEAR(z + z * z * z / 3.0, q, 8e-16 * std::max(std::fabs(q), std::fabs(z * z * z / 3.0))) << "q = " << q;
     EXPECT_EQ(parabolic_anomaly(-q_given), -z) << "odd in q, q = " << q;
   }
 }

@@ -15,7 +15,7 @@ namespace celkit_test {
 using Vec = std::array<double, 3>;
 
 constexpr double kGauss = 0.01720209895;  // the mean motion constant of the determinations
-constexpr double kLightTime = 0.005706;    // their days per AU
+constexpr double kLightTime = 0.005706;   // their days per AU
 constexpr double kDeg = M_PI / 180.0;
 // The obliquity of their ecliptic frame.
 constexpr double kCosObliquity = 0.9174793552628311;
@@ -45,10 +45,10 @@ inline Vec to_equator(const Vec& v) {
 }
 
 struct Observation {
-  double t;           // time of observation, Julian date
-  double rho;         // distance of the body from the observer, AU
-  double ra, dec;     // direction, radians, equatorial
-  Vec sun;            // the Sun seen from the observer, AU, equatorial
+  double t;        // time of observation, Julian date
+  double rho;      // distance of the body from the observer, AU
+  double ra, dec;  // direction, radians, equatorial
+  Vec sun;         // the Sun seen from the observer, AU, equatorial
 };
 
 // The body as seen at the moment its light left it, t_body: the observation is made

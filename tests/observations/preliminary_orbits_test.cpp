@@ -11,8 +11,8 @@ namespace {
 
 using celkit_test::angle_between;
 using celkit_test::kDeg;
-using celkit_test::observe;
 using celkit_test::Observation;
+using celkit_test::observe;
 using celkit_test::Orbit;
 using Elements = std::array<double, 6>;
 

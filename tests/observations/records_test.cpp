@@ -87,8 +87,7 @@ TEST(ElementRecords, DecodesBothFormsAndReordersTheAngles) {
     const char* why;
   } const forms[] = {
       {"991231.50000", kGauss, "perihelion 1999 Dec 31.5, one day before J2000.0"},
-      {"M 10.00000", kGauss * 2451545.0 + 10.0 * kDegree,
-       "a mean-anomaly record cut before its epoch reads T0 = 0"},
+      {"M 10.00000", kGauss * 2451545.0 + 10.0 * kDegree, "a mean-anomaly record cut before its epoch reads T0 = 0"},
       {"9 10.00000 2451535.0", kGauss * (2451545.0 - jd(1909, 10, 0.000002)),
        "a digit instead of M: year 9, month 10, day '.00000 2' of a perihelion date"},
   };
@@ -154,11 +153,11 @@ TEST(ElementRecordsDeathTest, MalformedFieldIsFatal) {
 
 TEST(ElementRecordsDeathTest, ReaderNamesFileLineColumnsAndText) {
   TempDir dir;
-  const std::string file =
-      dir.write("el.txt", join({"BEGIN\n", "skipped\n",
-                                Line().at(1, "CERES").at(36, "1.0").at(46, "0.07x").at(85, "M")}));
-  EXPECT_EXIT(look_up(file, "CERES", 1), testing::ExitedWithCode(1),
-              "read_elmts: file \"" + escaped(file) + "\", line 3, columns 46-54: expected a number, found \"0\\.07x    \"");
+  const std::string file = dir.write(
+      "el.txt", join({"BEGIN\n", "skipped\n", Line().at(1, "CERES").at(36, "1.0").at(46, "0.07x").at(85, "M")}));
+  EXPECT_EXIT(
+      look_up(file, "CERES", 1), testing::ExitedWithCode(1),
+      "read_elmts: file \"" + escaped(file) + "\", line 3, columns 46-54: expected a number, found \"0\\.07x    \"");
 }
 
 TEST(ElementRecords, HeaderIsSkippedWithOneLineMore) {
@@ -171,10 +170,12 @@ TEST(ElementRecords, HeaderIsSkippedWithOneLineMore) {
     double a;
     const char* why;
   } const cases[] = {
-      {{"BEGIN elements\n", "xx BEGIN xx\n", hidden, first, second}, 2.0,
+      {{"BEGIN elements\n", "xx BEGIN xx\n", hidden, first, second},
+       2.0,
        "lines holding BEGIN and the next line are skipped"},
       {{hidden, first, second}, 2.0, "no header: the first record is the one skipped line"},
-      {{std::string(131, ' ') + "BEGIN\n", hidden, first}, 1.0,
+      {{std::string(131, ' ') + "BEGIN\n", hidden, first},
+       1.0,
        "BEGIN beyond column 131 is cut off, so that line is the one skipped"},
       {{"BEGIN\n", "BEGIN\n"}, kSentinel, "end of file inside the header"},
       {{"BEGIN\n", std::string(20000, 'x') + "\n", first}, 2.0, "a very long skipped line"},
@@ -187,9 +188,9 @@ TEST(ElementRecords, HeaderIsSkippedWithOneLineMore) {
 
 TEST(ElementRecords, CountPicksTheMatch) {
   TempDir dir;
-  const std::string file = dir.write(
-      "el.txt", join({"header\n", element_record("(1) CERES", "1.0"), element_record("PALLAS", "9.0"),
-                      element_record("CERES", "2.0"), element_record("CERES", "3.0")}));
+  const std::string file =
+      dir.write("el.txt", join({"header\n", element_record("(1) CERES", "1.0"), element_record("PALLAS", "9.0"),
+                                element_record("CERES", "2.0"), element_record("CERES", "3.0")}));
   struct {
     int count;
     double a;
@@ -230,9 +231,9 @@ TEST(ElementRecords, KeyEndsWithTheCharacterAfterTheName) {
 TEST(ElementRecords, LongAndShortLines) {
   TempDir dir;
   // A record followed by 5000 further characters, and a record that stops at column 45.
-  const std::string file = dir.write(
-      "el.txt", join({"header\n", element_record("CERES", "1.0").str() + std::string(5000, '!') + "\n",
-                      Line().at(1, "VESTA").at(36, "2.0")}));
+  const std::string file =
+      dir.write("el.txt", join({"header\n", element_record("CERES", "1.0").str() + std::string(5000, '!') + "\n",
+                                Line().at(1, "VESTA").at(36, "2.0")}));
   const auto ceres = look_up(file, "CERES", 1);
   EXPECT_EQ(ceres[0], 1.0) << "the rest of a long line is not read";
   EXPECT_EQ(ceres[4], 80.25 * kDegree);
@@ -260,8 +261,8 @@ TEST(ElementRecords, MissingFileAndUnreadableFile) {
 // ---- observation records
 
 // An 80-column observation record.
-std::string observation(const std::string& designation, char kind, const std::string& date,
-                        const std::string& ra, const std::string& dec) {
+std::string observation(const std::string& designation, char kind, const std::string& date, const std::string& ra,
+                        const std::string& dec) {
   return Line().at(1, designation).at(15, std::string(1, kind)).at(16, date).at(33, ra).at(45, dec).at(78, "500");
 }
 
@@ -279,9 +280,9 @@ Observations observations(const std::string& file, const std::string& name, std:
 
 TEST(ObservationRecords, DecodesTimeAndDirection) {
   TempDir dir;
-  const std::string file = dir.write(
-      "obs.txt", join({observation("     K07E01A", 'C', "2000 01 01.500009", "12 00 00.00", "-00 30 00.0"),
-                       observation("     K07E01A", 'C', "2007 03 14.12345", "06 30 36.00", "+23 26 21.45")}));
+  const std::string file =
+      dir.write("obs.txt", join({observation("     K07E01A", 'C', "2000 01 01.500009", "12 00 00.00", "-00 30 00.0"),
+                                 observation("     K07E01A", 'C', "2007 03 14.12345", "06 30 36.00", "+23 26 21.45")}));
   const auto o = observations(file, "E01", 8);
   ASSERT_EQ(o.count, 2) << "a key inside a longer designation matches";
   EXPECT_EQ(o.t[0], 2451545.0) << "the sixth decimal of the day (column 32) is not read";
@@ -297,14 +298,14 @@ TEST(ObservationRecords, AcceptsOnlyMatchingCRecords) {
   TempDir dir;
   const std::string date = "2000 01 01.50000";
   const std::string file = dir.write(
-      "obs.txt", join({observation("     K07E01A", ' ', date, "01", "01"),  // not C
-                       observation("     K07E01A", 'c', date, "02", "02"),  // lower case
-                       observation("     J99X12B", 'C', date, "03", "03"),  // another body
-                       observation("     K07E01A", 'C', date, "04", "04"),
-                       observation("   12345", 'C', date, "05", "05"),
-                       observation("     K07E01A", 'C', date, "06", "06"),
-                       // a body named in columns 13-14 is outside the designation area
-                       observation("           xE01", 'C', date, "07", "07")}));
+      "obs.txt",
+      join({observation("     K07E01A", ' ', date, "01", "01"),  // not C
+            observation("     K07E01A", 'c', date, "02", "02"),  // lower case
+            observation("     J99X12B", 'C', date, "03", "03"),  // another body
+            observation("     K07E01A", 'C', date, "04", "04"), observation("   12345", 'C', date, "05", "05"),
+            observation("     K07E01A", 'C', date, "06", "06"),
+            // a body named in columns 13-14 is outside the designation area
+            observation("           xE01", 'C', date, "07", "07")}));
   auto hours = [](const Observations& o) {
     std::vector<double> h;
     for (int k = 0; k < o.count; ++k) h.push_back(std::round(o.ra[k] / 3.1415926535 * 12.0));
@@ -321,9 +322,9 @@ TEST(ObservationRecords, CountOnEntryAndOnReturn) {
   TempDir dir;
   const std::string date = "2000 01 01.50000";
   // The third matching record is malformed: reading it would stop the program.
-  const std::string file = dir.write(
-      "obs.txt", join({observation("A1", 'C', date, "01", "01"), observation("B2", 'X', date, "xx", "xx"),
-                       observation("A1", 'C', date, "02", "02"), observation("A1", 'C', date, "0x", "03")}));
+  const std::string file =
+      dir.write("obs.txt", join({observation("A1", 'C', date, "01", "01"), observation("B2", 'X', date, "xx", "xx"),
+                                 observation("A1", 'C', date, "02", "02"), observation("A1", 'C', date, "0x", "03")}));
   EXPECT_EQ(observations(file, "A1", 2).count, 2) << "the rest of the file is not read";
   const auto none = observations(file, "A1", 0);
   EXPECT_EQ(none.count, 0);
@@ -337,9 +338,9 @@ TEST(ObservationRecords, CountOnEntryAndOnReturn) {
 
 TEST(ObservationRecordsDeathTest, MalformedAcceptedRecordIsFatal) {
   TempDir dir;
-  const std::string file = dir.write(
-      "obs.txt", join({observation("A1", 'C', "2000 01 01.50000", "01 02 03.00", "+01 02 03.0"),
-                       observation("A1", 'C', "2000 01 01.50000", "01 02  3,00", "+01 02 03.0")}));
+  const std::string file =
+      dir.write("obs.txt", join({observation("A1", 'C', "2000 01 01.50000", "01 02 03.00", "+01 02 03.0"),
+                                 observation("A1", 'C', "2000 01 01.50000", "01 02  3,00", "+01 02 03.0")}));
   EXPECT_EXIT(observations(file, "A1", 8), testing::ExitedWithCode(1),
               "read_mpc: file \"" + escaped(file) + "\", line 2, columns 39-43: expected a number, found \" 3,00\"");
 }

@@ -14,7 +14,7 @@ using Vec = std::array<double, 3>;
 using Elements = std::array<double, 6>;
 constexpr double kDeg = M_PI / 180.0;
 constexpr double kSqrtMu = 0.017202098902128322;  // pv's fixed sqrt(mu)
-constexpr double kTurn = 6.283185307;               // the full turn of nula2pi
+constexpr double kTurn = 6.283185307;             // the full turn of nula2pi
 
 struct State {
   Vec r, v;
@@ -35,9 +35,12 @@ struct FixedState {
 };
 const FixedState kFixed[] = {
     {{1, 0, 0, 0, 0, 0}, {1, 0, 0}, {0, kSqrtMu, 0}, 0.0, "circular orbit at perihelion: exact"},
-    {{1, 0.5, 0, 0, 0, 0}, {0.5, 0, 0}, {0, kSqrtMu * std::sqrt(3.0), 0}, 1e-17, "perihelion, v^2 = mu (2/q - 1/a)"},
-    {{1, 0.5, 0, 0, 0, M_PI}, {-1.5, 0, 0}, {0, -kSqrtMu * std::sqrt(1.0 / 3.0), 0}, 1e-15, "aphelion"},
-    {{2, 0, 90 * kDeg, 0, 90 * kDeg, 0}, {0, 2, 0}, {0, 0, kSqrtMu / std::sqrt(2.0)}, 1e-15,
+    {{1, 0.5, 0, 0, 0, 0}, {0.5, 0, 0}, {0, kSqrtMu* std::sqrt(3.0), 0}, 1e-17, "perihelion, v^2 = mu (2/q - 1/a)"},
+    {{1, 0.5, 0, 0, 0, M_PI}, {-1.5, 0, 0}, {0, -kSqrtMu* std::sqrt(1.0 / 3.0), 0}, 1e-15, "aphelion"},
+    {{2, 0, 90 * kDeg, 0, 90 * kDeg, 0},
+     {0, 2, 0},
+     {0, 0, kSqrtMu / std::sqrt(2.0)},
+     1e-15,
      "polar orbit, node on the y axis: moves north"},
 };
 
@@ -70,7 +73,8 @@ TEST(StateFromElements, VisVivaPlaneAndEph) {
     const Vec n{std::sin(el[2]) * std::sin(el[4]), -std::sin(el[2]) * std::cos(el[4]), std::cos(el[2])};
     EXPECT_NEAR(dot(s.r, n), 0.0, 1e-15 * r) << "position in the orbit plane, a=" << el[0];
     EXPECT_NEAR(dot(s.v, n), 0.0, 1e-15 * norm(s.v)) << "velocity in the orbit plane, a=" << el[0];
-    Vec angular{s.r[1] * s.v[2] - s.r[2] * s.v[1], s.r[2] * s.v[0] - s.r[0] * s.v[2], s.r[0] * s.v[1] - s.r[1] * s.v[0]};
+    Vec angular{s.r[1] * s.v[2] - s.r[2] * s.v[1], s.r[2] * s.v[0] - s.r[0] * s.v[2],
+                s.r[0] * s.v[1] - s.r[1] * s.v[0]};
     EXPECT_GT(dot(angular, n), 0.0) << "motion in the prograde sense of the normal, a=" << el[0];
     Vec p{};
     eph(el.data(), p.data());

@@ -43,8 +43,7 @@ const Session kSessions[] = {
      "   -0.0000000000E+00\n"
      "    0.1989754277E-01\n"
      "    0.0000000000E+00\n"},
-    {"n = 0: the count alone; nothing after it is read, not even the bad format",
-     "0\n(g10.3)\n0\nnot read\n", " 0\n"},
+    {"n = 0: the count alone; nothing after it is read, not even the bad format", "0\n(g10.3)\n0\nnot read\n", " 0\n"},
     {"negative n: written as read, no body follows", "1.5\n(q)\n-3\n", " -3\n"},
     {"a = 0, and a below the threshold: the central body, mass as read and a zero state",
      "0\n"
@@ -110,22 +109,18 @@ const Session kSessions[] = {
      "  -0.00000   0.00054   0.00000\n"},
 };
 
-TEST(Elemvec, Sessions) {
-  celkit::test::expect_sessions(ELEMVEC, kSessions);
-}
+TEST(Elemvec, Sessions) { celkit::test::expect_sessions(ELEMVEC, kSessions); }
 
 const Failure kFailures[] = {
     {"the unused first number must still be a number", "first\n(f8.3)\n1\n", "",
      "elemvec: input line 1: expected a number, found \"first\"\n"},
-    {"a letter among the elements of the second body",
-     "0\n(3(1x,f8.4))\n2\n0\n1 0 0 0 0 0\n0\n1 0 x 0 0 0\n",
+    {"a letter among the elements of the second body", "0\n(3(1x,f8.4))\n2\n0\n1 0 0 0 0 0\n0\n1 0 x 0 0 0\n",
      " 2\n"
      "   0.0000\n"
      "   1.0000   0.0000   0.0000\n"
      "  -0.0000   0.0172   0.0000\n",
      "elemvec: input line 7: expected a number, found \"x\"\n"},
-    {"the input ends inside the second body's elements",
-     "0\n(3(1x,f8.4))\n2\n0\n1 0 0 0 0 0\n0\n1 0 0\n",
+    {"the input ends inside the second body's elements", "0\n(3(1x,f8.4))\n2\n0\n1 0 0 0 0 0\n0\n1 0 0\n",
      " 2\n"
      "   0.0000\n"
      "   1.0000   0.0000   0.0000\n"
@@ -140,8 +135,6 @@ const Failure kFailures[] = {
     {"no input at all", "", "", "elemvec: input line 1: expected a number, found end of input\n"},
 };
 
-TEST(Elemvec, FailuresKeepWrittenLines) {
-  celkit::test::expect_failures(ELEMVEC, kFailures);
-}
+TEST(Elemvec, FailuresKeepWrittenLines) { celkit::test::expect_failures(ELEMVEC, kFailures); }
 
 }  // namespace

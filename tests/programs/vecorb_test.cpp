@@ -8,8 +8,8 @@
 namespace {
 
 using celkit::test::Failure;
-using celkit::test::Session;
 using celkit::test::run_program;
+using celkit::test::Session;
 
 const Session kSessions[] = {
     {"a circular orbit of a = 1 at speed k, and one of a = 4 around a body of m = 3 k^2 at the "
@@ -61,9 +61,7 @@ const Session kSessions[] = {
     {"negative n", "-2\n", " -2\n"},
 };
 
-TEST(Vecorb, Sessions) {
-  celkit::test::expect_sessions(VECORB, kSessions);
-}
+TEST(Vecorb, Sessions) { celkit::test::expect_sessions(VECORB, kSessions); }
 
 TEST(Vecorb, LinesAre138Characters) {
   const auto run = run_program(VECORB, "1\n0\n0.3 -1.1 0.2\n0.01 0.004 -0.002\n");
@@ -75,8 +73,7 @@ TEST(Vecorb, LinesAre138Characters) {
 }
 
 const Failure kFailures[] = {
-    {"a letter in the second body's velocity",
-     "2\n0\n1 0 0\n0 0.01720209895 0\n0\n1 0 0\n0 O.01 0\n",
+    {"a letter in the second body's velocity", "2\n0\n1 0 0\n0 0.01720209895 0\n0\n1 0 0\n0 O.01 0\n",
      " 2\n"
      "     1.0000000000000002     0.0000000000000002     0.0000000000000000     0.0000000000000000"
      "     0.0000000000000000     0.0000000000000000\n",
@@ -89,8 +86,6 @@ const Failure kFailures[] = {
     {"a count that is not a number", "two\n", "", "vecorb: input line 1: expected a 32-bit integer, found \"two\"\n"},
 };
 
-TEST(Vecorb, FailuresKeepWrittenLines) {
-  celkit::test::expect_failures(VECORB, kFailures);
-}
+TEST(Vecorb, FailuresKeepWrittenLines) { celkit::test::expect_failures(VECORB, kFailures); }
 
 }  // namespace

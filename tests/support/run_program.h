@@ -28,8 +28,8 @@ struct ProgramRun {
 ///   1. The three streams go through unnamed temporary files, so output of any size is
 ///      collected without the child blocking on a full pipe.
 ///   2. A program that cannot be started gives status 127 and the reason on err.
-ProgramRun run_program(const std::string& program, const std::string& input,
-                       const std::filesystem::path& dir = {}, const std::vector<std::string>& args = {});
+ProgramRun run_program(const std::string& program, const std::string& input, const std::filesystem::path& dir = {},
+                       const std::vector<std::string>& args = {});
 
 }  // namespace celkit::test
 

@@ -41,12 +41,8 @@ int main(int argc, char** argv) {
         out.write_free(line);
         break;
       }
-      case 'i':
-        out.write_free(in.read_int());
-        break;
-      case 'l':
-        out.write_free(in.read_logical() ? "T" : "F");
-        break;
+      case 'i': out.write_free(in.read_int()); break;
+      case 'l': out.write_free(in.read_logical() ? "T" : "F"); break;
       case 's': {
         std::vector<char> text(static_cast<std::size_t>(n));
         in.read_line(text);
@@ -56,29 +52,18 @@ int main(int argc, char** argv) {
         out.write_free(shown);
         break;
       }
-      case 'f':
-        format.emplace(in.read_format());
-        break;
+      case 'f': format.emplace(in.read_format()); break;
       case 'w': {
         std::vector<double> v;
         for (int i = 1; i <= n; ++i) v.push_back(i);
         out.write(*format, v);
         break;
       }
-      case 't':
-        out.write(*format, {"abc"});
-        break;
-      case 'h':
-        out.write(Format("('# k_gauss = ', e22.16)"), {0.01720209895});
-        break;
-      case 'n':
-        out.write_free(n);
-        break;
-      case 'b':
-        out.write(Format("(e25.0)"), {1.0});
-        break;
-      default:
-        return 2;
+      case 't': out.write(*format, {"abc"}); break;
+      case 'h': out.write(Format("('# k_gauss = ', e22.16)"), {0.01720209895}); break;
+      case 'n': out.write_free(n); break;
+      case 'b': out.write(Format("(e25.0)"), {1.0}); break;
+      default: return 2;
     }
   }
   return 0;

@@ -50,10 +50,22 @@ TEST(Reader, NumberForms) {
     const char* text;
     double want;
   } cases[] = {
-      {"1.5D-3", 1.5e-3},      {"1.5d-3", 1.5e-3},        {"1.5E+02", 150.0},         {"1.5e2", 150.0},
-      {"+2.5", 2.5},           {"-.5", -0.5},             {"5.", 5.0},                {"1D0", 1.0},
-      {"7", 7.0},              {"0.1", 0.1},              {"0.1000+101", 1e100},      {"0.1000-100", 1e-101},
-      {"1e999", HUGE_VAL},     {"-1D999", -HUGE_VAL},     {"1e-999", 0.0},            {"Infinity", HUGE_VAL},
+      {"1.5D-3", 1.5e-3},
+      {"1.5d-3", 1.5e-3},
+      {"1.5E+02", 150.0},
+      {"1.5e2", 150.0},
+      {"+2.5", 2.5},
+      {"-.5", -0.5},
+      {"5.", 5.0},
+      {"1D0", 1.0},
+      {"7", 7.0},
+      {"0.1", 0.1},
+      {"0.1000+101", 1e100},
+      {"0.1000-100", 1e-101},
+      {"1e999", HUGE_VAL},
+      {"-1D999", -HUGE_VAL},
+      {"1e-999", 0.0},
+      {"Infinity", HUGE_VAL},
       {"4.9406564584124654e-324", 4.9406564584124654e-324},
       {"0.17202098950000000E-01", 0.01720209895},
   };
@@ -82,7 +94,7 @@ TEST(Reader, Logicals) {
   const struct {
     const char* text;
     bool want;
-  } cases[] = {{".TRUE.", true}, {".false.", false}, {"T", true},   {"f", false},
+  } cases[] = {{".TRUE.", true}, {".false.", false}, {"T", true},     {"f", false},
                {"t", true},      {".t.", true},      {"Fxyz", false}, {"  .T., more", true}};
   for (const auto& c : cases) {
     Input in(std::string(c.text) + "\n");
@@ -138,7 +150,8 @@ TEST(Reader, ReadsBackWhatTheWriterWrites) {
   Input in(text);
   Reader r(in.get());
   std::vector<double> back(values.size());
-  for (std::size_t i = 0; i < back.size(); i += 3) r.read(std::span<double>(back).subspan(i, std::min<std::size_t>(3, back.size() - i)));
+  for (std::size_t i = 0; i < back.size(); i += 3)
+    r.read(std::span<double>(back).subspan(i, std::min<std::size_t>(3, back.size() - i)));
   for (std::size_t i = 0; i < values.size(); ++i) {
     ASSERT_EQ(std::signbit(back[i]), std::signbit(values[i])) << i;
     ASSERT_EQ(back[i], values[i]) << i;

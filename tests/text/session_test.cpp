@@ -41,9 +41,8 @@ Result run_probe(const std::string& input, const std::string& ops) {
 TEST(Session, AConverterRun) {
   // The reads and writes of an initial-conditions run, with values spread the way input
   // files spread them.
-  const Result r = run_probe(
-      "2451545.0 11 ignored\n11\n.false.\n(3(1x,e25.16))\n2\n1.0, 0.05,\n1.3 274 100 20 extra\n",
-      "d1 i l f h n10 w1 w3 i d6 w6");
+  const Result r = run_probe("2451545.0 11 ignored\n11\n.false.\n(3(1x,e25.16))\n2\n1.0, 0.05,\n1.3 274 100 20 extra\n",
+                             "d1 i l f h n10 w1 w3 i d6 w6");
   EXPECT_EQ(r.out,
             " 2451545\n"
             " 11\n"
@@ -90,11 +89,14 @@ const ErrorCase kErrors[] = {
      "input line 2: expected a number, found \"\\x01\\x1b[2J\\xff\\x5cx\"", "control bytes, a high byte, a backslash"},
     {std::string_view("7\0z\n", 4), "d1", "", "input line 1: expected a number, found \"7\\x00z\"",
      "a zero byte does not end the quote"},
-    {"\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\n", "d1", "",
+    {"\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\n",
+     "d1", "",
      "input line 1: expected a number, found \"\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f\\x7f...\"",
      "a long value is cut at 40 bytes, then escaped"},
-    {"(f5.1,\x07)\n", "f w1", "", "format \"(f5.1,\\x07)\" (input line 1), column 7: expected an edit descriptor "
-     "(F, E, D, A, X, /, quoted text or a group), found \"\\x07\"", "a control byte in a format"},
+    {"(f5.1,\x07)\n", "f w1", "",
+     "format \"(f5.1,\\x07)\" (input line 1), column 7: expected an edit descriptor "
+     "(F, E, D, A, X, /, quoted text or a group), found \"\\x07\"",
+     "a control byte in a format"},
 
     // A format is reported by the first write that uses it, after what was written before.
     {"\n", "f h n10 w1", "# k_gauss = 0.1720209895000000E-01\n 10\n",
@@ -110,10 +112,12 @@ const ErrorCase kErrors[] = {
     {"(2x,e25.0)\n", "f w1", "",
      "format \"(2x,e25.0)\" (input line 1), column 9: expected the number of digits, from 1, found \"0\"",
      "E with no digits"},
-    {"(f99999.1)\n", "f w1", "", "format \"(f99999.1)\" (input line 1), column 3: expected a number up to 32767, "
-     "found \"99999\"", "a width too large"},
-    {"('abc)\n", "f w1", "", "format \"('abc)\" (input line 1), column 2: expected a closing quote, found end of format",
-     "an open quote"},
+    {"(f99999.1)\n", "f w1", "",
+     "format \"(f99999.1)\" (input line 1), column 3: expected a number up to 32767, "
+     "found \"99999\"",
+     "a width too large"},
+    {"('abc)\n", "f w1", "",
+     "format \"('abc)\" (input line 1), column 2: expected a closing quote, found end of format", "an open quote"},
     {"(9(9(9(9(9(9(9x)))))))\n", "f w1", "",
      "format \"(9(9(9(9(9(9(9x)))))))\" (input line 1), column 7: expected a pass through the format of at most "
      "65536 characters, found more",

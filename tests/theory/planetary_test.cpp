@@ -18,13 +18,13 @@ using Elements = std::array<double, 6>;
 // 1e4 with the span they are averaged over, and theirs are held to that.
 struct MeanLongitudeCase {
   double (*lm)(const double&);
-  double longitude_deg;  // mean longitude at J2000.0, degrees
-  double period_days;    // sidereal period, days
+  double longitude_deg;   // mean longitude at J2000.0, degrees
+  double period_days;     // sidereal period, days
   double rate_tolerance;  // relative
   const char* planet;
 };
 constexpr MeanLongitudeCase kMeanLongitudes[] = {
-    {lm1, 252.250906, 87.9691, 1.5e-5, "Mercury"}, {lm2, 181.979801, 224.701, 1.5e-5, "Venus"},
+    {lm1, 252.250906, 87.9691, 1.5e-5, "Mercury"},  {lm2, 181.979801, 224.701, 1.5e-5, "Venus"},
     {lm3, 100.466449, 365.256363, 1.5e-5, "Earth"}, {lm4, 355.433275, 686.980, 1.5e-5, "Mars"},
     {lm5, 34.351484, 4332.59, 1.5e-5, "Jupiter"},   {lm6, 50.077471, 10759.22, 1.5e-5, "Saturn"},
     {lm7, 314.055005, 30688.5, 3e-4, "Uranus"},     {lm8, 304.348665, 60182.0, 3e-4, "Neptune"},

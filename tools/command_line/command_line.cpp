@@ -55,8 +55,7 @@ std::vector<Given> parse_command_line(const Program& program, int argc, char** a
         refuse_arguments(program, "unexpected argument '" + std::string(arg) + "'");
       refuse_arguments(program, "unknown option '" + std::string(name) + "'");
     }
-    if (!spec->takes_value && has_value)
-      refuse_arguments(program, std::string(name) + " takes no value");
+    if (!spec->takes_value && has_value) refuse_arguments(program, std::string(name) + " takes no value");
     if (spec->takes_value && !has_value) {
       if (i + 1 >= argc) refuse_arguments(program, std::string(name) + " wants a value");
       value = argv[++i];

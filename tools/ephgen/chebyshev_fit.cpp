@@ -50,8 +50,7 @@ RateFit::RateFit(int n, int samples, double rate_weight) : n_(n), samples_(sampl
     }
   }
   // The least-squares solution as a fixed linear map of the (weighted) samples.
-  const Eigen::MatrixXd map =
-      design.colPivHouseholderQr().solve(Eigen::MatrixXd::Identity(2 * m, 2 * m));
+  const Eigen::MatrixXd map = design.colPivHouseholderQr().solve(Eigen::MatrixXd::Identity(2 * m, 2 * m));
   solve_.resize(static_cast<std::size_t>(n) * static_cast<std::size_t>(2 * m));
   for (int j = 0; j < n; ++j)
     for (Eigen::Index i = 0; i < 2 * m; ++i)

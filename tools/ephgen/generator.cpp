@@ -231,9 +231,9 @@ class RecordFitter {
       std::size_t i = 0;
       for (int b : blocks) {
         for (int c = 0; c < ew::components(b); ++c)
-          cheb.coefficients(std::span<const double>(samples[i][static_cast<std::size_t>(c)]).first(
-                                static_cast<std::size_t>(n)),
-                            record_.coefficients(b, s + 1, c + 1));
+          cheb.coefficients(
+              std::span<const double>(samples[i][static_cast<std::size_t>(c)]).first(static_cast<std::size_t>(n)),
+              record_.coefficients(b, s + 1, c + 1));
         ++i;
       }
     }
@@ -246,7 +246,8 @@ class RecordFitter {
     const int s = std::clamp(static_cast<int>(scaled), 0, nsub - 1);
     const double x = 2.0 * (scaled - s) - 1.0;
     Vec3 out{};
-    for (int c = 0; c < 3; ++c) out[static_cast<std::size_t>(c)] = chebyshev_sum(record_.coefficients(b, s + 1, c + 1), x);
+    for (int c = 0; c < 3; ++c)
+      out[static_cast<std::size_t>(c)] = chebyshev_sum(record_.coefficients(b, s + 1, c + 1), x);
     return out;
   }
 
@@ -315,8 +316,7 @@ ew::Header header(const Span& span, Source source) {
                 "Plan94 Mercury-Neptune, Epv00 Earth and Sun, Moon98, Nut80; Pluto: mean elements", span_line};
   else
     h.titles = {"ephgen (celkit): N-body integration on ICRF axes, J2000 state fitted to VSOP87",
-                "Sun, Mercury-Neptune (EMB one body), Pluto: Newton + solar 1PN; ELP2000-82B, Nut80",
-                span_line};
+                "Sun, Mercury-Neptune (EMB one body), Pluto: Newton + solar 1PN; ELP2000-82B, Nut80", span_line};
   h.first = span.first;
   h.last = span.last;
   h.step = kRecordDays;
@@ -324,21 +324,9 @@ ew::Header header(const Span& span, Source source) {
   h.emrat = kEmrat;
   h.numde = 0;
   h.constants = {
-      {"AU", kAu},
-      {"EMRAT", kEmrat},
-      {"GM1", kGm[1]},
-      {"GM2", kGm[2]},
-      {"GM3", kGmEarth},
-      {"GMB", kGmEarthMoon},
-      {"GM4", kGm[4]},
-      {"GM5", kGm[5]},
-      {"GM6", kGm[6]},
-      {"GM7", kGm[7]},
-      {"GM8", kGm[8]},
-      {"GM9", kGm[9]},
-      {"GMS", kGms},
-      {"START", span.first},
-      {"END", span.last},
+      {"AU", kAu},           {"EMRAT", kEmrat}, {"GM1", kGm[1]}, {"GM2", kGm[2]},       {"GM3", kGmEarth},
+      {"GMB", kGmEarthMoon}, {"GM4", kGm[4]},   {"GM5", kGm[5]}, {"GM6", kGm[6]},       {"GM7", kGm[7]},
+      {"GM8", kGm[8]},       {"GM9", kGm[9]},   {"GMS", kGms},   {"START", span.first}, {"END", span.last},
   };
   h.blocks = ew::packed(shape_of(source));
   return h;

@@ -56,8 +56,7 @@ Eigen::MatrixXd two_body_partials(const Vector6& s, int b, const std::vector<dou
     for (std::size_t k = 0; k < dates.size(); ++k) {
       const double dt = dates[k] - j2000;
       const auto hi = two_body_position(plus, mu, dt), lo = two_body_position(minus, mu, dt);
-      for (std::size_t c = 0; c < 3; ++c)
-        j(static_cast<Eigen::Index>(3 * k + c), p) = (hi[c] - lo[c]) / (2.0 * delta);
+      for (std::size_t c = 0; c < 3; ++c) j(static_cast<Eigen::Index>(3 * k + c), p) = (hi[c] - lo[c]) / (2.0 * delta);
     }
   }
   return j;
@@ -72,7 +71,7 @@ std::array<double, 3> two_body_position(const std::array<double, 6>& s, double m
   const double a = 1.0 / (2.0 / r0 - v2 / mu);
   const double n = std::sqrt(mu / (a * a * a));
   const double sigma = (s[0] * s[3] + s[1] * s[4] + s[2] * s[5]) / std::sqrt(mu * a);  // e sin E0
-  const double c0 = 1.0 - r0 / a;                                                       // e cos E0
+  const double c0 = 1.0 - r0 / a;                                                      // e cos E0
   // n dt = dE - c0 sin dE + sigma (1 - cos dE), solved for the part of dE beyond whole turns
   // (a century is hundreds of Mercury's) by Newton's method.
   constexpr double kTurn = 6.283185307179586;
@@ -112,8 +111,7 @@ std::vector<Targets> model_positions(const State& at_j2000, const std::vector<do
   for (std::size_t k = 0; k < dates.size(); ++k) {
     const State x = path.at(dates[k] - j2000);
     for (std::size_t b = 1; b < kBodies; ++b)
-      for (std::size_t c = 0; c < 3; ++c)
-        out[k][b - 1][c] = x[6 * b + c] - x[c];
+      for (std::size_t c = 0; c < 3; ++c) out[k][b - 1][c] = x[6 * b + c] - x[c];
   }
   return out;
 }
@@ -130,7 +128,6 @@ FittedStart fit_initial_state(const std::vector<double>& dates, const std::funct
 
 FittedStart fit_initial_state(const std::vector<double>& dates, const std::vector<Targets>& targets,
                               const std::function<void(int)>& progress) {
-
   std::array<Vector6, kBodies - 1> state = guess();
   // The partials change little as the state is corrected: formed and factorised once.
   std::vector<Eigen::ColPivHouseholderQR<Eigen::MatrixXd>> solvers;

@@ -33,8 +33,8 @@ Targets targets_at(double jd);
 
 /// The outcome of a fit.
 struct FittedStart {
-  State at_j2000;       // the barycentric state of the model at J2000
-  int iterations = 0;   // integrations run
+  State at_j2000;            // the barycentric state of the model at J2000
+  int iterations = 0;        // integrations run
   double last_change = 0.0;  // the last iteration's largest RMS change of a body's positions, km
 };
 

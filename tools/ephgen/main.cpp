@@ -222,7 +222,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (terminal)
-    std::fprintf(stderr, "ephgen: wrote %s, JD %.1f to %.1f, %lld records\n", o.output.c_str(), span.first,
-                 span.last, static_cast<long long>(span.records));
+    std::fprintf(stderr, "ephgen: wrote %s, JD %.1f to %.1f, %lld records\n", o.output.c_str(), span.first, span.last,
+                 static_cast<long long>(span.records));
   return 0;
 }

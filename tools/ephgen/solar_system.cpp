@@ -33,7 +33,8 @@ void motion(const State& x, State& rate) {
     const double f = kGms / (kLightSquared * rr * rr * rr);
     const double along_r = f * (4.0 * kGms / rr - v2);
     const double along_v = f * 4.0 * rv;
-    for (int c = 0; c < 3; ++c) acc[static_cast<std::size_t>(i)][static_cast<std::size_t>(c)] += along_r * r[c] + along_v * v[c];
+    for (int c = 0; c < 3; ++c)
+      acc[static_cast<std::size_t>(i)][static_cast<std::size_t>(c)] += along_r * r[c] + along_v * v[c];
   }
   for (std::size_t b = 0; b < kBodies; ++b)
     for (std::size_t c = 0; c < 3; ++c) {

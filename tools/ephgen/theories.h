@@ -52,8 +52,8 @@ struct MeanElements {
 
 /// Pluto's mean elements, fitted to a numerical ephemeris over 1800-2050 AD (the widely
 /// published approximate Keplerian elements of the planets).
-inline constexpr MeanElements kPlutoElements{{39.48211675, -0.00031596}, {0.24882730, 0.00005170},
-                                             {17.14001206, 0.00004818},  {238.92903833, 145.20780515},
+inline constexpr MeanElements kPlutoElements{{39.48211675, -0.00031596},  {0.24882730, 0.00005170},
+                                             {17.14001206, 0.00004818},   {238.92903833, 145.20780515},
                                              {224.06891629, -0.04062942}, {110.30393684, -0.01183482}};
 
 /// Position on an ellipse of the mean elements at the date, about the centre the elements refer

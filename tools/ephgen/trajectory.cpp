@@ -33,7 +33,8 @@ struct Trajectory::Run {
 
   Run(const State& state, double epoch, double first, double scale)
       // Interpolation errors enter the step control: the dense output serves the file.
-      : dense(kAbsoluteTolerance * scale, kRelativeTolerance * scale, 1.0, 1.0, 0.0, true), first(first),
+      : dense(kAbsoluteTolerance * scale, kRelativeTolerance * scale, 1.0, 1.0, 0.0, true),
+        first(first),
         previous(first) {
     for (std::size_t i = 0; i < state.size(); ++i) start[i] = state[i];
     if (first != epoch) {

@@ -26,8 +26,7 @@ class Trajectory {
   /// Starts from `state` at `epoch` and integrates to `first` (either direction); dates are
   /// days from J2000 (JD 2451545.0, TDB). `tolerance_scale` multiplies both tolerances (1 for
   /// the file; smaller to measure the integration error).
-  Trajectory(const State& state, double epoch, double first, Precision precision = fine,
-             double tolerance_scale = 1.0);
+  Trajectory(const State& state, double epoch, double first, Precision precision = fine, double tolerance_scale = 1.0);
   ~Trajectory();
   Trajectory(const Trajectory&) = delete;
   Trajectory& operator=(const Trajectory&) = delete;

@@ -43,7 +43,6 @@ namespace icbuild {
 
 namespace text = celkit::text;
 
-
 /// Ends the run as the ephemeris reader does for the same fault. The object throws where the
 /// reader stops; asked the same of the same file, the reader writes its own line, on its own
 /// stream, and ends the program with status 1. `query` asks it.
@@ -199,10 +198,14 @@ int main(int argc, char** argv) {
   std::vector<std::filesystem::path> files;
   icbuild::OrbitOptions orbits;
   const auto& orbit_names = icbuild::kOrbitOptionNames;
-  for (const auto& [name, value] : celkit::tool::parse_command_line(
-           icbuild::kProgram, argc, argv,
-           {{"--format", true}, {"--output", true}, {"--ephemeris", true}, {orbit_names[0], true},
-            {orbit_names[1], true}, {orbit_names[2], true}, {orbit_names[3], true}})) {
+  for (const auto& [name, value] : celkit::tool::parse_command_line(icbuild::kProgram, argc, argv,
+                                                                    {{"--format", true},
+                                                                     {"--output", true},
+                                                                     {"--ephemeris", true},
+                                                                     {orbit_names[0], true},
+                                                                     {orbit_names[1], true},
+                                                                     {orbit_names[2], true},
+                                                                     {orbit_names[3], true}})) {
     if (std::find(std::begin(orbit_names), std::end(orbit_names), name) != std::end(orbit_names)) {
       if (const std::string fault = icbuild::set_orbit_option(name, value, orbits); !fault.empty())
         celkit::tool::refuse_arguments(icbuild::kProgram, fault);
@@ -214,17 +217,19 @@ int main(int argc, char** argv) {
     }
   }
   if (!layout.name.empty() && !celkit::is_initial_conditions_layout(layout.name))
-    celkit::tool::refuse_arguments(icbuild::kProgram, "unknown layout '" + layout.name +
-                                                          "': csv, npz, pl_tp, pl_tp_g1 or big_small");
+    celkit::tool::refuse_arguments(icbuild::kProgram,
+                                   "unknown layout '" + layout.name + "': csv, npz, pl_tp, pl_tp_g1 or big_small");
   if (layout.name.empty() && !layout.path.empty())
     celkit::tool::refuse_arguments(icbuild::kProgram, "--output goes with --format");
   if (layout.path.empty() && layout.name != "csv" && layout.name != "npz" && !layout.name.empty())
-    celkit::tool::refuse_arguments(icbuild::kProgram, "--format " + layout.name + " writes two files: give --output FOLDER");
+    celkit::tool::refuse_arguments(icbuild::kProgram,
+                                   "--format " + layout.name + " writes two files: give --output FOLDER");
   if (orbits.given) {
-    return icbuild::run_with_orbits(orbits, files, [&](const celkit::InitialConditions& ic, const icbuild::text::Format& format) {
-      if (layout.name.empty()) celkit::write_initial_conditions(ic, format, stdout);
-      else icbuild::write_layout(ic, layout);
-    });
+    return icbuild::run_with_orbits(orbits, files,
+                                    [&](const celkit::InitialConditions& ic, const icbuild::text::Format& format) {
+                                      if (layout.name.empty()) celkit::write_initial_conditions(ic, format, stdout);
+                                      else icbuild::write_layout(ic, layout);
+                                    });
   }
   return icbuild::run(layout, files);
 }

@@ -54,10 +54,11 @@ int run_with_orbits(const OrbitOptions& options, const std::vector<std::filesyst
     elements.insert(elements.end(), elem.begin(), elem.end());
   }
   try {
-    const celkit::Ephemeris ephemeris = files.empty()      ? celkit::Ephemeris("QOREPH")
+    const celkit::Ephemeris ephemeris = files.empty()       ? celkit::Ephemeris("QOREPH")
                                         : files.size() == 1 ? celkit::Ephemeris(files.front())
                                                             : celkit::Ephemeris(files);
-    const celkit::Orbits orbits = options.file.empty() ? celkit::Orbits{} : celkit::read_orbits(options.file, options.format);
+    const celkit::Orbits orbits =
+        options.file.empty() ? celkit::Orbits{} : celkit::read_orbits(options.file, options.format);
     celkit::StateOptions state_options;
     state_options.propagation = options.propagation;
     state_options.axes = options.axes;
