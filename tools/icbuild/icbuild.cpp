@@ -29,6 +29,7 @@
 #include "celkit/initial_conditions_files.h"
 #include "celkit/textio.h"
 #include "command_line.h"
+#include "input.h"
 #include "orbit_options.h"
 
 /// Gravitational parameters by body code: entry k - 1 for code k. Entries 1 to 12 hold the
@@ -116,21 +117,11 @@ int run(const Layout& layout, const std::vector<std::filesystem::path>& files) {
   // before, unless it is a kernel.
   const bool as_before = files.empty();
   text::Reader in;
-  const double epoch = in.read_double();
-  const std::int32_t centre = in.read_int();
-  const bool embflag = in.read_logical();
-  const text::Format outfmt = in.read_format();
-  const std::int32_t nsmall = in.read_int();
+  const auto [epoch, centre, embflag, outfmt, nsmall] = read_head(in);
 
   std::optional<celkit::Ephemeris> ephemeris;
   try {
-    if (as_before) {
-      ephemeris.emplace("QOREPH");
-    } else if (files.size() == 1) {
-      ephemeris.emplace(files.front());
-    } else {
-      ephemeris.emplace(files);
-    }
+    ephemeris.emplace(open_ephemeris(files));
   } catch (const celkit::Error& fault) {
     if (!as_before || celkit::is_kernel_file("QOREPH")) stop_with(fault);
     stop_as_the_reader(fault, [] {
@@ -158,14 +149,12 @@ int run(const Layout& layout, const std::vector<std::filesystem::path>& files) {
     }
   };
 
-  std::array<double, 6> elem;
   if (!layout.name.empty()) {
     // The whole set first, then the file.
     for (std::size_t row = 0; row < bodies.result().large_bodies; ++row) add_large_body(row);
     std::vector<double> elements;
     for (std::int32_t k = 0; k < nsmall; ++k) {
-      in.read(elem);
-      for (int j = 2; j < 6; ++j) elem[j] = elem[j] * celkit::degree_pi14;
+      const auto elem = read_small_body(in);
       elements.insert(elements.end(), elem.begin(), elem.end());
     }
     bodies.add_small_bodies(elements);
@@ -184,9 +173,7 @@ int run(const Layout& layout, const std::vector<std::filesystem::path>& files) {
 
   out.small_count(nsmall);
   for (std::int32_t k = 0; k < nsmall; ++k) {
-    in.read(elem);
-    for (int j = 2; j < 6; ++j) elem[j] = elem[j] * celkit::degree_pi14;
-    out.small_body(bodies.small_body_state(elem));
+    out.small_body(bodies.small_body_state(read_small_body(in)));
   }
   return 0;
 }

@@ -2,7 +2,6 @@
 
 #include "orbit_options.h"
 
-#include <array>
 #include <cstdio>
 #include <exception>
 
@@ -10,6 +9,7 @@
 #include "celkit/error.h"
 #include "celkit/initial_conditions.h"
 #include "celkit/textio.h"
+#include "input.h"
 
 namespace icbuild {
 
@@ -41,22 +41,14 @@ int run_with_orbits(const OrbitOptions& options, const std::vector<std::filesyst
                     const WriteAll& write) {
   namespace text = celkit::text;
   text::Reader in;
-  const double epoch = in.read_double();
-  const std::int32_t centre = in.read_int();
-  const bool embflag = in.read_logical();
-  const text::Format outfmt = in.read_format();
-  const std::int32_t nsmall = in.read_int();
+  const auto [epoch, centre, embflag, outfmt, nsmall] = read_head(in);
   std::vector<double> elements;
-  std::array<double, 6> elem;
   for (std::int32_t k = 0; k < nsmall; ++k) {
-    in.read(elem);
-    for (std::size_t j = 2; j < 6; ++j) elem[j] = elem[j] * celkit::degree_pi14;
+    const auto elem = read_small_body(in);
     elements.insert(elements.end(), elem.begin(), elem.end());
   }
   try {
-    const celkit::Ephemeris ephemeris = files.empty()       ? celkit::Ephemeris("QOREPH")
-                                        : files.size() == 1 ? celkit::Ephemeris(files.front())
-                                                            : celkit::Ephemeris(files);
+    const celkit::Ephemeris ephemeris = open_ephemeris(files);
     const celkit::Orbits orbits =
         options.file.empty() ? celkit::Orbits{} : celkit::read_orbits(options.file, options.format);
     celkit::StateOptions state_options;
