@@ -16,7 +16,7 @@ namespace {
 constexpr std::array<std::pair<const char*, double>, 12> kBuiltin{{
     {"BODY1_GM", 22031.868551},
     {"BODY2_GM", 324858.592},
-    {"BODY3_GM", 403503.235502},
+    {"BODY3_GM", 403503.235625},  // BODY399_GM + BODY301_GM, as the file gives it
     {"BODY4_GM", 42828.375816},
     {"BODY5_GM", 126712764.1},
     {"BODY6_GM", 37940584.8418},

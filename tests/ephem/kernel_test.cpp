@@ -264,6 +264,8 @@ TEST_F(Kernel, ConstantsFromATextFileOrTheBuiltInTable) {
   EXPECT_DOUBLE_EQ(*builtin.constant("GMS"), gms);
   EXPECT_NEAR(gms, 2.9591220828e-4, 1e-13);  // k^2, the Gaussian constant squared
   EXPECT_EQ(builtin.constant("EMRAT"), *builtin.constant("BODY399_GM") / *builtin.constant("BODY301_GM"));
+  // The Earth-Moon barycentre's GM is the Earth's and the Moon's together.
+  EXPECT_NEAR(*builtin.constant("BODY3_GM"), *builtin.constant("BODY399_GM") + *builtin.constant("BODY301_GM"), 1e-9);
 
   std::ofstream("gm.tpc") << "Masses for the test\n\\begintext\nBODY10_GM = 1.0\n\\begindata\n"
                              "BODY10_GM = ( 1.5D+11 )\nBODY399_GM = 400000.0\nBODY301_GM = 5000.0\n"
