@@ -29,7 +29,10 @@ for h in $(grep -lE '^(CELKIT_EXTERN_C|extern "C")' "$prefix"/include/celkit/*.h
 done
 # shellcheck disable=SC2046
 gcc -std=c99 -Wall -Wextra -Werror -pedantic "$src/c_caller.c" -o "$work/c_caller" $(pkg-config --cflags --libs celkit) -lm
-"$work/c_caller"
+# It reads the ephemeris tests' standard file as QOREPH in its folder.
+mkdir "$work/run_c"
+cp "$src/../../../fuzz/corpus/ephemeris/standard" "$work/run_c/QOREPH"
+(cd "$work/run_c" && "$work/c_caller")
 echo "C99 caller: ok"
 
 # The same tree laid out with a two-level libdir, its celkit.pc written for that libdir.

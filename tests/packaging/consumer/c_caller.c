@@ -56,6 +56,29 @@ int main(void) {
   interp(coef, t, &ncoef, &ncomp, &nsub, &level, out);
   check(out[0] == 0.5 && out[1] == 8.0, "interp: value 0.5 and rate (2 + 12x) * 2/L = 8");
 
+  /* Ephemeris reader on the file QOREPH of the current folder: a state by pleph and by dpleph
+     with the date in two parts gives the same bits; findvals finds the AU that const_ lists. */
+  static char names[400 * 6];
+  double values[400], span[3];
+  int32_t count = 0;
+  const_(names, values, span, &count);
+  check(count > 0 && count <= 400 && span[0] < span[1], "const_ lists the header");
+  const double mid = 0.5 * (span[0] + span[1]), mid2[2] = {mid, 0.0};
+  const int32_t target = 2, centre = 11;
+  double one[6], two[6];
+  pleph(&mid, &target, &centre, one);
+  dpleph(mid2, &target, &centre, two);
+  int same = 1;
+  for (int k = 0; k < 6; ++k) same = same && one[k] == two[k] && isfinite(one[k]);
+  check(same, "pleph and dpleph give the same finite state");
+  double au = 0.0;
+  const int32_t wanted = 1;
+  findvals("AU    ", &wanted, &au);
+  int listed = 0;
+  for (int32_t k = 0; k < count; ++k)
+    if (names[6 * k] == 'A' && names[6 * k + 1] == 'U' && names[6 * k + 2] == ' ') listed = values[k] == au;
+  check(au > 0.0 && listed, "findvals gives the AU that const_ lists");
+
   /* The global records are reachable as C objects. */
   check(stcomx.kmflag == 0 && stcomx.baryflag == 0, "stcomx starts with both switches off");
   numeq = 3;
