@@ -28,17 +28,26 @@ namespace {
 using celkit::Body;
 using celkit::InitialConditions;
 
-// What a writer writes into memory.
+// What a writer writes into memory. The stream is closed and freed however the writing ends,
+// a writer that throws included.
 template <class Write>
 std::string in_memory(Write&& write) {
-  char* data = nullptr;
-  std::size_t size = 0;
-  std::FILE* memory = open_memstream(&data, &size);
-  write(memory);
-  std::fclose(memory);
-  std::string text(data, size);
-  std::free(data);
-  return text;
+  struct Memory {
+    char* data = nullptr;
+    std::size_t size = 0;
+    std::FILE* file = open_memstream(&data, &size);
+    Memory() = default;
+    Memory(const Memory&) = delete;
+    Memory& operator=(const Memory&) = delete;
+    ~Memory() {
+      if (file != nullptr) std::fclose(file);
+      std::free(data);
+    }
+  } memory;
+  write(memory.file);
+  std::fclose(memory.file);
+  memory.file = nullptr;
+  return {memory.data, memory.size};
 }
 
 std::string read_file(const std::filesystem::path& path) {
