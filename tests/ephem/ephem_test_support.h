@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "celkit/error.h"
 #include "ephem_writer.h"
 
 namespace ephem_test {
@@ -88,6 +89,16 @@ class InTempDir : public ::testing::Test {
   std::filesystem::path home_;
   std::filesystem::path dir_;
 };
+
+// `body` throws celkit::Error with exactly `what`.
+inline void expect_error(const std::function<void()>& body, const std::string& what) {
+  try {
+    body();
+    ADD_FAILURE() << "no celkit::Error; expected: " << what;
+  } catch (const celkit::Error& e) {
+    EXPECT_EQ(e.what(), what);
+  }
+}
 
 }  // namespace ephem_test
 

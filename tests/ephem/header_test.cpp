@@ -23,15 +23,7 @@ using layout::kFileName;
 using celkit::Body;
 const std::string kName = "QOREPH" + std::string(74, ' ');
 
-// `body` throws celkit::Error with exactly `what`.
-void expect_error(const std::function<void()>& body, const std::string& what) {
-  try {
-    body();
-    ADD_FAILURE() << "no celkit::Error; expected: " << what;
-  } catch (const celkit::Error& e) {
-    EXPECT_EQ(e.what(), what);
-  }
-}
+using ephem_test::expect_error;
 
 struct LengthCase {
   const char* why;

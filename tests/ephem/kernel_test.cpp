@@ -284,15 +284,7 @@ TEST_F(Kernel, ConstantsFromATextFileOrTheBuiltInTable) {
   EXPECT_NEAR(earth[0] * 1.5e8, km[0], 1e-13 * std::fabs(km[0]));
 }
 
-// `body` throws celkit::Error with exactly `what`.
-void expect_error(const std::function<void()>& body, const std::string& what) {
-  try {
-    body();
-    ADD_FAILURE() << "no celkit::Error; expected: " << what;
-  } catch (const celkit::Error& e) {
-    EXPECT_EQ(e.what(), what);
-  }
-}
+using ephem_test::expect_error;
 
 // Byte offsets in the test's kernels: the first summary, its integers, the first segment's tail.
 constexpr std::size_t kSummary = 1024 + 24;
