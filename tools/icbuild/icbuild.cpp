@@ -117,7 +117,13 @@ int run(const Layout& layout, const std::vector<std::filesystem::path>& files) {
   // before, unless it is a kernel.
   const bool as_before = files.empty();
   text::Reader in;
-  const auto [epoch, centre, embflag, outfmt, nsmall] = read_head(in);
+  // Named locals rather than a structured binding, which the reader's fallback below captures.
+  const Head head = read_head(in);
+  const double epoch = head.epoch;
+  const std::int32_t centre = head.centre;
+  const bool embflag = head.earth_moon_barycentre;
+  const text::Format& outfmt = head.format;
+  const std::int32_t nsmall = head.small_bodies;
 
   std::optional<celkit::Ephemeris> ephemeris;
   try {
