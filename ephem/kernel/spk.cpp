@@ -9,6 +9,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace celkit::kernel {
 
@@ -38,21 +39,6 @@ T load(const unsigned char* at, bool swapped) {
 // Whether a double holds a whole number in [low, high].
 bool whole_in(double value, double low, double high) {
   return value >= low && value <= high && std::trunc(value) == value;
-}
-
-// T_j(x) and T_j'(x), j < n, by the recurrences.
-void chebyshev(double x, std::int32_t n, double* t, double* dt) {
-  t[0] = 1.0;
-  dt[0] = 0.0;
-  if (n > 1) {
-    t[1] = x;
-    dt[1] = 1.0;
-  }
-  const double twox = x + x;
-  for (std::int32_t j = 2; j < n; ++j) {
-    t[j] = twox * t[j - 1] - t[j - 2];
-    dt[j] = twox * dt[j - 1] + 2.0 * t[j - 1] - dt[j - 2];
-  }
 }
 
 }  // namespace
@@ -125,6 +111,7 @@ std::vector<Segment> read_segments(std::span<const unsigned char> bytes, int fil
       const unsigned char* tail = base + (end - 4) * 8;
       s.init = load<double>(tail, swapped);
       s.intlen = load<double>(tail + 8, swapped);
+      s.per_intlen = 1.0 / s.intlen;
       const double rsize = load<double>(tail + 16, swapped);
       const double records = load<double>(tail + 24, swapped);
       if (!(s.intlen > 0.0 && std::isfinite(s.intlen) && std::isfinite(s.init)))
@@ -160,54 +147,143 @@ std::vector<Segment> read_segments(std::span<const unsigned char> bytes, int fil
 
 namespace {
 
-// The series of a record at x; the byte order a template argument, so that the usual case
-// reads the mapping directly.
-template <bool Swapped>
-void sum_series(const Segment& s, const unsigned char* coef, double x, double per_radius, double* out) {
-  std::array<double, kMaxCoefficients> t, dt;
-  chebyshev(x, s.ncoef, t.data(), dt.data());
-  for (int c = 0; c < 3; ++c) {
-    const unsigned char* a = coef + 8 * c * s.ncoef;
-    double value = 0.0, rate = 0.0;
-    for (std::int32_t j = s.ncoef - 1; j >= 0; --j) {
-      const double aj = load<double>(a + 8 * j, Swapped);
-      value += aj * t[j];
-      rate += aj * dt[j];
-    }
-    out[c] = value;
-    out[3 + c] = rate * per_radius;
-  }
-  if (s.type == 3) {
-    for (int c = 3; c < 6; ++c) {
-      const unsigned char* a = coef + 8 * c * s.ncoef;
-      double value = 0.0;
-      for (std::int32_t j = s.ncoef - 1; j >= 0; --j) value += load<double>(a + 8 * j, Swapped) * t[j];
-      out[c] = value;
-    }
-  }
-}
+// Where a query's date falls in one link of its chain: the record's coefficients, the
+// normalised time in the record and the factor from the record's time to seconds.
+struct Link {
+  const Segment* segment;
+  const unsigned char* coef;
+  double x;
+  double per_radius;
+};
 
-}  // namespace
-
-void evaluate(const Segment& s, const Seconds& seconds, double* out) {
-  double index = std::floor(((seconds.whole - s.init) + seconds.part) / s.intlen);
+Link locate(const Segment& s, const Seconds& seconds) {
+  // Products with reciprocals rather than divisions, which are slow and follow one another
+  // here: at a record's end the index may fall on either record, each of which serves it.
+  double index = std::floor(((seconds.whole - s.init) + seconds.part) * s.per_intlen);
   index = std::clamp(index, 0.0, static_cast<double>(s.records - 1));
   const unsigned char* record = s.data + 8 * static_cast<std::int64_t>(index) * s.rsize;
   const double mid = load<double>(record, s.swapped);
-  const double radius = load<double>(record + 8, s.swapped);
-  const double x = ((seconds.whole - mid) + seconds.part) / radius;
-  const double per_radius = 1.0 / radius;  // one division for the three rates
-  if (s.swapped) {
-    sum_series<true>(s, record + 16, x, per_radius, out);
-  } else {
-    sum_series<false>(s, record + 16, x, per_radius, out);
+  const double per_radius = 1.0 / load<double>(record + 8, s.swapped);
+  return {&s, record + 16, ((seconds.whole - mid) + seconds.part) * per_radius, per_radius};
+}
+
+// Two doubles in one register: {T_j, T_j'} at one x, or {value, rate} of one component, so
+// that one operation makes both.
+using Pair = double __attribute__((vector_size(16)));
+
+// T_j(x) and T_j'(x) for up to L links of a chain at once: their recurrences, each a long
+// chain of dependent operations, advance side by side instead of one after another.
+template <int L>
+struct Polynomials {
+  std::array<std::array<Pair, L>, kMaxCoefficients> td;  // td[j][l] = {T_j, T_j'} at lane l's x
+
+  // For j < n, by T_j = 2x T_{j-1} - T_{j-2} and T_j' = 2x T_{j-1}' + 2 T_{j-1} - T_{j-2}'; the
+  // last two terms are kept at hand rather than read back from the table.
+  void make(const std::array<double, L>& x, std::int32_t n) {
+    std::array<Pair, L> before, last;
+    for (int l = 0; l < L; ++l) {
+      before[l] = Pair{1.0, 0.0};
+      last[l] = Pair{x[l], 1.0};
+      td[0][l] = before[l];
+      td[1][l] = last[l];
+    }
+    for (std::int32_t j = 2; j < n; ++j) {
+      for (int l = 0; l < L; ++l) {
+        const Pair twice = {0.0, 2.0 * last[l][0]};
+        const Pair next = (x[l] + x[l]) * last[l] + twice - before[l];
+        before[l] = last[l];
+        last[l] = next;
+        td[j][l] = next;
+      }
+    }
+  }
+};
+
+// The series of one record's first C component rows of coefficients at lane l's polynomials:
+// {value, derivative} of each. The components advance side by side, each summed from its
+// highest degree down; the byte order is a template argument, so that the usual case reads
+// the mapping directly.
+template <bool Swapped, std::size_t C, int L>
+void sum_series(const unsigned char* coef, std::int32_t n, const Polynomials<L>& p, int l, std::array<Pair, C>& sum) {
+  sum = {};
+  for (std::int32_t j = n - 1; j >= 0; --j) {
+    const Pair tj = p.td[j][l];
+    for (std::size_t c = 0; c < C; ++c) sum[c] += load<double>(coef + 8 * (c * n + j), Swapped) * tj;
   }
 }
+
+// Position (km) and velocity (km/s) of a link: type 2, positions and their derivatives scaled
+// from the record's time to seconds; type 3, six rows of positions and velocities.
+template <bool Swapped, int L>
+void sum_link(const Link& link, const Polynomials<L>& p, int l, double* out) {
+  const Segment& s = *link.segment;
+  if (s.type == 2) {
+    std::array<Pair, 3> sum;
+    sum_series<Swapped>(link.coef, s.ncoef, p, l, sum);
+    for (int c = 0; c < 3; ++c) {
+      out[c] = sum[c][0];
+      out[3 + c] = sum[c][1] * link.per_radius;
+    }
+  } else {
+    std::array<Pair, 6> sum;
+    sum_series<Swapped>(link.coef, s.ncoef, p, l, sum);
+    for (int c = 0; c < 6; ++c) out[c] = sum[c][0];
+  }
+}
+
+// Adds the L links from `first` to `result`, or subtracts those from `ups` on.
+template <int L>
+void sum_group(std::span<const Link> links, int first, int ups, std::array<double, 6>& result) {
+  std::array<double, L> x{};
+  std::int32_t n = 2;
+  for (int l = 0; l < L; ++l) {
+    x[l] = links[first + l].x;
+    n = std::max(n, links[first + l].segment->ncoef);
+  }
+  Polynomials<L> p;
+  p.make(x, n);
+  std::array<double, 6> state;
+  for (int l = 0; l < L; ++l) {
+    const Link& link = links[first + l];
+    if (link.segment->swapped) {
+      sum_link<true>(link, p, l, state.data());
+    } else {
+      sum_link<false>(link, p, l, state.data());
+    }
+    if (first + l < ups) {
+      for (int c = 0; c < 6; ++c) result[c] += state[c];
+    } else {
+      for (int c = 0; c < 6; ++c) result[c] -= state[c];
+    }
+  }
+}
+
+// The sum of the first `ups` links minus the sum of the others, in their order, up to four
+// at a time.
+std::array<double, 6> sum_links(std::span<const Link> links, int ups) {
+  std::array<double, 6> result{};
+  const int count = static_cast<int>(links.size());
+  int first = 0;
+  for (; count - first >= 4; first += 4) sum_group<4>(links, first, ups, result);
+  if (count - first == 3) sum_group<3>(links, first, ups, result);
+  if (count - first == 2) sum_group<2>(links, first, ups, result);
+  if (count - first == 1) sum_group<1>(links, first, ups, result);
+  return result;
+}
+
+}  // namespace
 
 SegmentTable::SegmentTable(std::vector<Segment> segments, std::vector<std::string> names)
     : segments_(std::move(segments)), names_(std::move(names)) {
   std::stable_sort(segments_.begin(), segments_.end(),
                    [](const Segment& a, const Segment& b) { return a.target < b.target; });
+  for (std::size_t k = 0; k < segments_.size(); ++k) {
+    const std::int32_t code = segments_[k].target;
+    if (code < 0 || code >= kDirectCodes) continue;
+    if (direct_.empty()) direct_.assign(kDirectCodes, {0, 0});
+    if (direct_[code][1] == 0) direct_[code][0] = static_cast<std::uint32_t>(k);
+    direct_[code][1] = static_cast<std::uint32_t>(k + 1);
+  }
   if (segments_.empty()) return;
   double first = segments_.front().first, last = segments_.front().last;
   for (const auto& s : segments_) {
@@ -225,10 +301,17 @@ bool SegmentTable::knows(std::int32_t code) const {
 
 const Segment* SegmentTable::find(std::int32_t code, const Seconds& date, double jd) const {
   const double seconds = date.whole + date.part;
-  const auto lower =
-      std::partition_point(segments_.begin(), segments_.end(), [code](const Segment& s) { return s.target < code; });
-  auto upper = lower;
-  while (upper != segments_.end() && upper->target == code) ++upper;
+  auto lower = segments_.begin(), upper = lower;
+  if (code >= 0 && code < kDirectCodes) {
+    if (direct_.empty()) return nullptr;
+    lower += direct_[code][0];
+    upper += direct_[code][1];
+  } else {
+    lower = std::partition_point(segments_.begin(), segments_.end(),
+                                 [code](const Segment& s) { return s.target < code; });
+    upper = lower;
+    while (upper != segments_.end() && upper->target == code) ++upper;
+  }
   if (lower == upper) return nullptr;
   for (auto s = upper; s != lower;) {
     --s;
@@ -238,8 +321,7 @@ const Segment* SegmentTable::find(std::int32_t code, const Seconds& date, double
 }
 
 std::array<double, 6> SegmentTable::state(double jd1, double jd2, std::int32_t target, std::int32_t centre) const {
-  std::array<double, 6> result{};
-  if (target == centre) return result;
+  if (target == centre) return {};
   const double jd = jd1 + jd2;
   // Whole days from J2000 in seconds, exact, and the rest: a date's seconds in one double
   // would round to a ten-millionth of a second.
@@ -278,16 +360,10 @@ std::array<double, 6> SegmentTable::state(double jd1, double jd2, std::int32_t t
     fault("no chain of segments joins body %d to body %d at JD %.6f", target, centre, jd);
   }
   --i;
-  std::array<double, 6> link;
-  for (int k = 0; k < i; ++k) {
-    evaluate(*up.links[k], seconds, link.data());
-    for (int c = 0; c < 6; ++c) result[c] += link[c];
-  }
-  for (int k = 0; k < j; ++k) {
-    evaluate(*down.links[k], seconds, link.data());
-    for (int c = 0; c < 6; ++c) result[c] -= link[c];
-  }
-  return result;
+  std::array<Link, 2 * kMaxChain> links;
+  for (int k = 0; k < i; ++k) links[k] = locate(*up.links[k], seconds);
+  for (int k = 0; k < j; ++k) links[i + k] = locate(*down.links[k], seconds);
+  return sum_links(std::span(links).first(i + j), i);
 }
 
 }  // namespace celkit::kernel

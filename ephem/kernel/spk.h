@@ -42,6 +42,7 @@ struct Segment {
   double last = 0.0;
   double init = 0.0;       // start of the first record, seconds
   double intlen = 0.0;     // seconds per record, positive
+  double per_intlen = 0.0;  // 1 / intlen
   std::int32_t rsize = 0;  // doubles per record
   std::int32_t records = 0;
   std::int32_t ncoef = 0;               // coefficients per component
@@ -66,10 +67,6 @@ struct Seconds {
   double whole;
   double part;
 };
-
-/// Position (km) and velocity (km/s) of a segment's target from its centre at `seconds`,
-/// which the segment covers.
-void evaluate(const Segment& segment, const Seconds& seconds, double* out);
 
 /// The segments of several kernels, ordered for look-up; the later loaded wins where two cover
 /// the same body and date.
@@ -97,6 +94,10 @@ class SegmentTable {
   const Segment* find(std::int32_t code, const Seconds& seconds, double jd) const;
 
   std::vector<Segment> segments_;  // by target, then load order
+  // For the planets, the Sun, the Moon and the other bodies below kDirectCodes: the range of
+  // segments_ that names each as its target, found without a search (empty where none does).
+  static constexpr std::int32_t kDirectCodes = 1000;
+  std::vector<std::array<std::uint32_t, 2>> direct_;
   std::vector<std::string> names_;
   double start_ = 0.0;
   double end_ = 0.0;
