@@ -160,7 +160,8 @@ Link locate(const Segment& s, const Seconds& seconds) {
   // Products with reciprocals rather than divisions, which are slow and follow one another
   // here: at a record's end the index may fall on either record, each of which serves it.
   double index = std::floor(((seconds.whole - s.init) + seconds.part) * s.per_intlen);
-  index = std::clamp(index, 0.0, static_cast<double>(s.records - 1));
+  // Held to the segment's records; a segment with absurd bounds can make the index not a number.
+  index = index >= 0.0 ? std::min(index, static_cast<double>(s.records - 1)) : 0.0;
   const unsigned char* record = s.data + 8 * static_cast<std::int64_t>(index) * s.rsize;
   const double mid = load<double>(record, s.swapped);
   const double per_radius = 1.0 / load<double>(record + 8, s.swapped);
