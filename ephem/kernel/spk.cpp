@@ -178,57 +178,84 @@ template <int L>
 struct Polynomials {
   std::array<std::array<Pair, L>, kMaxCoefficients> td;  // td[j][l] = {T_j, T_j'} at lane l's x
 
-  // For j < n, by T_j = 2x T_{j-1} - T_{j-2} and T_j' = 2x T_{j-1}' + 2 T_{j-1} - T_{j-2}'; the
-  // last two terms are kept at hand rather than read back from the table.
+  // For j < n, by T_j = 2x T_{j-1} - T_{j-2} and T_j' = 2x T_{j-1}' + 2 T_{j-1} - T_{j-2}'. Two
+  // lanes to a register, the last two terms of each kept at hand rather than read back.
   void make(const std::array<double, L>& x, std::int32_t n) {
-    std::array<Pair, L> before, last;
+    constexpr int kPairs = (L + 1) / 2;
+    std::array<Pair, kPairs> twox, t0, t1, d0, d1;
+    for (int q = 0; q < kPairs; ++q) {
+      t1[q] = Pair{x[2 * q], 2 * q + 1 < L ? x[2 * q + 1] : 0.0};
+      twox[q] = t1[q] + t1[q];
+      t0[q] = Pair{1.0, 1.0};
+      d0[q] = Pair{0.0, 0.0};
+      d1[q] = Pair{1.0, 1.0};
+    }
     for (int l = 0; l < L; ++l) {
-      before[l] = Pair{1.0, 0.0};
-      last[l] = Pair{x[l], 1.0};
-      td[0][l] = before[l];
-      td[1][l] = last[l];
+      td[0][l] = Pair{1.0, 0.0};
+      td[1][l] = Pair{x[l], 1.0};
     }
     for (std::int32_t j = 2; j < n; ++j) {
-      for (int l = 0; l < L; ++l) {
-        const Pair twice = {0.0, 2.0 * last[l][0]};
-        const Pair next = (x[l] + x[l]) * last[l] + twice - before[l];
-        before[l] = last[l];
-        last[l] = next;
-        td[j][l] = next;
+      for (int q = 0; q < kPairs; ++q) {
+        const Pair t = twox[q] * t1[q] - t0[q];
+        const Pair d = twox[q] * d1[q] + 2.0 * t1[q] - d0[q];
+        t0[q] = t1[q];
+        t1[q] = t;
+        d0[q] = d1[q];
+        d1[q] = d;
+        td[j][2 * q] = Pair{t[0], d[0]};
+        if (2 * q + 1 < L) td[j][2 * q + 1] = Pair{t[1], d[1]};
       }
     }
   }
 };
 
-// The series of one record's first C component rows of coefficients at lane l's polynomials:
-// {value, derivative} of each. The components advance side by side, each summed from its
-// highest degree down; the byte order is a template argument, so that the usual case reads
-// the mapping directly.
-template <bool Swapped, std::size_t C, int L>
-void sum_series(const unsigned char* coef, std::int32_t n, const Polynomials<L>& p, int l, std::array<Pair, C>& sum) {
-  sum = {};
-  for (std::int32_t j = n - 1; j >= 0; --j) {
+// The series of one record at lane l's polynomials, each summed from its highest degree down,
+// all advancing side by side; the byte order is a template argument, so that the usual case
+// reads the mapping directly. Coefficient j of row r is at coef + 8 (r n + j).
+//
+// Type 2: {value, derivative} of rows 0 to 2, at {T_j, T_j'}.
+template <bool Swapped, int L>
+std::array<Pair, 3> values_and_derivatives(const unsigned char* coef, std::size_t n, const Polynomials<L>& p, int l) {
+  std::array<Pair, 3> sum{};
+  for (std::size_t j = n; j-- > 0;) {
     const Pair tj = p.td[j][l];
-    for (std::size_t c = 0; c < C; ++c) sum[c] += load<double>(coef + 8 * (c * n + j), Swapped) * tj;
+    for (std::size_t r = 0; r < 3; ++r) sum[r] += load<double>(coef + 8 * (r * n + j), Swapped) * tj;
   }
+  return sum;
+}
+// Type 3: {row r, row r + 3} (a position and its velocity), at T_j.
+template <bool Swapped, int L>
+std::array<Pair, 3> paired_rows(const unsigned char* coef, std::size_t n, const Polynomials<L>& p, int l) {
+  std::array<Pair, 3> sum{};
+  for (std::size_t j = n; j-- > 0;) {
+    const Pair tj = {p.td[j][l][0], p.td[j][l][0]};
+    for (std::size_t r = 0; r < 3; ++r) {
+      const Pair a = {load<double>(coef + 8 * (r * n + j), Swapped),
+                      load<double>(coef + 8 * ((r + 3) * n + j), Swapped)};
+      sum[r] += a * tj;
+    }
+  }
+  return sum;
 }
 
 // Position (km) and velocity (km/s) of a link: type 2, positions and their derivatives scaled
-// from the record's time to seconds; type 3, six rows of positions and velocities.
+// from the record's time to seconds; type 3, rows of positions and of velocities.
 template <bool Swapped, int L>
 void sum_link(const Link& link, const Polynomials<L>& p, int l, double* out) {
   const Segment& s = *link.segment;
+  const auto n = static_cast<std::size_t>(s.ncoef);
   if (s.type == 2) {
-    std::array<Pair, 3> sum;
-    sum_series<Swapped>(link.coef, s.ncoef, p, l, sum);
+    const auto sum = values_and_derivatives<Swapped>(link.coef, n, p, l);
     for (int c = 0; c < 3; ++c) {
       out[c] = sum[c][0];
       out[3 + c] = sum[c][1] * link.per_radius;
     }
   } else {
-    std::array<Pair, 6> sum;
-    sum_series<Swapped>(link.coef, s.ncoef, p, l, sum);
-    for (int c = 0; c < 6; ++c) out[c] = sum[c][0];
+    const auto sum = paired_rows<Swapped>(link.coef, n, p, l);
+    for (int c = 0; c < 3; ++c) {
+      out[c] = sum[c][0];
+      out[3 + c] = sum[c][1];
+    }
   }
 }
 
@@ -308,8 +335,8 @@ const Segment* SegmentTable::find(std::int32_t code, const Seconds& date, double
     lower += direct_[code][0];
     upper += direct_[code][1];
   } else {
-    lower = std::partition_point(segments_.begin(), segments_.end(),
-                                 [code](const Segment& s) { return s.target < code; });
+    lower =
+        std::partition_point(segments_.begin(), segments_.end(), [code](const Segment& s) { return s.target < code; });
     upper = lower;
     while (upper != segments_.end() && upper->target == code) ++upper;
   }

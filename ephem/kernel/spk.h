@@ -40,10 +40,10 @@ struct Segment {
   std::int32_t type = 0;
   double first = 0.0;  // TDB seconds from JD 2451545.0, both ends served
   double last = 0.0;
-  double init = 0.0;       // start of the first record, seconds
-  double intlen = 0.0;     // seconds per record, positive
+  double init = 0.0;        // start of the first record, seconds
+  double intlen = 0.0;      // seconds per record, positive
   double per_intlen = 0.0;  // 1 / intlen
-  std::int32_t rsize = 0;  // doubles per record
+  std::int32_t rsize = 0;   // doubles per record
   std::int32_t records = 0;
   std::int32_t ncoef = 0;               // coefficients per component
   const unsigned char* data = nullptr;  // first double of the first record
