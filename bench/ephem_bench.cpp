@@ -175,15 +175,19 @@ void BM_KernelType2WithinRecord(benchmark::State& s) { run_object(s, within_reco
 void BM_KernelType3WithinRecord(benchmark::State& s) { run_object(s, within_record(), kernel3); }
 void BM_KernelType2AcrossFile(benchmark::State& s) { run_object(s, across_file(), kernel2); }
 
+// The least of the repetitions as well as their median: on a shared machine the least is the
+// figure least disturbed by other work (run with --benchmark_repetitions=N).
+double least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
 // Body codes 1 to 13: the planets (3 the Earth, which needs the Earth-Moon barycentre and the
 // Moon), the Moon, the Sun, the barycentre and the Earth-Moon barycentre.
-BENCHMARK(BM_PlephWithinRecord)->DenseRange(1, 13);
-BENCHMARK(BM_StateWithinRecord)->DenseRange(1, 13);
-BENCHMARK(BM_PlephAcrossFile)->DenseRange(1, 13);
-BENCHMARK(BM_StateAcrossFile)->DenseRange(1, 13);
-BENCHMARK(BM_KernelType2WithinRecord)->DenseRange(1, 13);
-BENCHMARK(BM_KernelType3WithinRecord)->DenseRange(1, 13);
-BENCHMARK(BM_KernelType2AcrossFile)->DenseRange(1, 13);
+BENCHMARK(BM_PlephWithinRecord)->DenseRange(1, 13)->ComputeStatistics("min", least);
+BENCHMARK(BM_StateWithinRecord)->DenseRange(1, 13)->ComputeStatistics("min", least);
+BENCHMARK(BM_PlephAcrossFile)->DenseRange(1, 13)->ComputeStatistics("min", least);
+BENCHMARK(BM_StateAcrossFile)->DenseRange(1, 13)->ComputeStatistics("min", least);
+BENCHMARK(BM_KernelType2WithinRecord)->DenseRange(1, 13)->ComputeStatistics("min", least);
+BENCHMARK(BM_KernelType3WithinRecord)->DenseRange(1, 13)->ComputeStatistics("min", least);
+BENCHMARK(BM_KernelType2AcrossFile)->DenseRange(1, 13)->ComputeStatistics("min", least);
 
 }  // namespace
 
