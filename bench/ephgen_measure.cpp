@@ -7,6 +7,8 @@
 //                                               theory, on ICRF axes (an integrated file) or
 //                                               with `mean` turned to the mean J2000 axes by
 //                                               the frame bias (a --theories file)
+//   ephgen_measure frame FIRST LAST STEP        the rotation from libnova's axes to the ICRF's,
+//                                               fitted to ERFA's Earth (epv00)
 //   ephgen_measure moon FIRST LAST STEP         the file's geocentric Moon against libnova's
 //                                               ELP 2000-82B (all its terms), ICRF axes
 //   ephgen_measure consistency JD...            icbuild's barycentric output at each date,
@@ -16,6 +18,7 @@
 //                                               (ecliptic J2000, degrees, AU) and libnova; the
 //                                               same table's outer planets against eraPlan94
 
+#include <erfa.h>
 #include <libnova/libnova.h>
 
 #include <algorithm>
@@ -32,6 +35,7 @@
 #include "celkit/rotations.h"
 #include "independent_model.h"
 #include "initial_state_fit.h"
+#include "reference_theories.h"
 #include "solar_system.h"
 #include "theories.h"
 
@@ -123,17 +127,19 @@ Vec3 mean_j2000(const Vec3& v) {
   return {v[0] + da * v[1] - xi * v[2], -da * v[0] + v[1] - eta * v[2], xi * v[0] + eta * v[1] + v[2]};
 }
 
-// libnova's ELP 2000-82B Moon, geocentric, km on the ecliptic of J2000 turned to the equator.
+// libnova's ELP 2000-82B Moon, geocentric, km on the ecliptic of J2000 turned to the equator
+// and to the ICRF's axes.
 Vec3 libnova_moon(double jd, double precision) {
   ln_rect_posn m{};
   ln_get_lunar_geo_posn(jd, &m, precision);
-  return {m.X, std::cos(kObliquity) * m.Y - std::sin(kObliquity) * m.Z,
-          std::sin(kObliquity) * m.Y + std::cos(kObliquity) * m.Z};
+  return eg::libnova_to_icrf({m.X, std::cos(kObliquity) * m.Y - std::sin(kObliquity) * m.Z,
+                              std::sin(kObliquity) * m.Y + std::cos(kObliquity) * m.Z});
 }
 
 // libnova: VSOP87 for the planets (heliocentric ecliptic J2000), the Earth for the Earth-Moon
-// barycentre (with the share of libnova's Moon), its own theory for Pluto; on its equator of
-// J2000, which is the ICRF's to VSOP87's accuracy (tools/ephgen/reference_theories.h).
+// barycentre (with the share of libnova's Moon), its own theory for Pluto; turned from its
+// equator of J2000 to the ICRF's axes by the rotation `frame` measures
+// (tools/ephgen/reference_theories.h).
 Vec3 libnova_heliocentric(std::int32_t code, double jd) {
   ln_helio_posn p{};
   switch (code) {
@@ -147,7 +153,7 @@ Vec3 libnova_heliocentric(std::int32_t code, double jd) {
     case 8: ln_get_neptune_helio_coords(jd, &p); break;
     default: ln_get_pluto_helio_coords(jd, &p); break;
   }
-  Vec3 v = equatorial(p.L, p.B, p.R);
+  Vec3 v = eg::libnova_to_icrf(equatorial(p.L, p.B, p.R));
   if (code == 13) {
     // Terms of the lunar series below 1e-8 left out: 0.2 km on the Moon, 3 m on the barycentre.
     const Vec3 moon = libnova_moon(jd, 1e-8);
@@ -195,6 +201,57 @@ void moon(double first, double last, double step) {
       first, last, step, a.n);
   std::printf("angle rms / max %.3f\" / %.3f\"   R rms / max %.3f / %.3f km   distance rms / max %.3f / %.3f km\n",
               a.rms(), a.max, r.rms(), r.max, d.rms(), d.max);
+}
+
+// The rotation from libnova's equatorial axes to the ICRF's: the small rotation w that brings
+// libnova's heliocentric Earth (VSOP87) closest, by least squares, to ERFA's (epv00, fitted to a
+// numerical ephemeris on ICRS axes), with the angle between the two before and after.
+void frame(double first, double last, double step) {
+  std::array<std::array<double, 3>, 3> normal{};
+  std::array<double, 3> right{};
+  std::vector<std::pair<Vec3, Vec3>> pairs;  // libnova, ERFA
+  for (double jd = first; jd <= last; jd += step) {
+    ln_rect_posn p{};
+    ln_get_earth_rect_helio(jd, &p);
+    double pvh[2][3], pvb[2][3];
+    eraEpv00(2400000.5, jd - 2400000.5, pvh, pvb);
+    const Vec3 r{p.X, p.Y, p.Z}, e{pvh[0][0], pvh[0][1], pvh[0][2]};
+    pairs.emplace_back(r, e);
+    // e - r = w x r = M w
+    const double m[3][3] = {{0.0, r[2], -r[1]}, {-r[2], 0.0, r[0]}, {r[1], -r[0], 0.0}};
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) {
+        for (int k = 0; k < 3; ++k) normal[j][k] += m[i][j] * m[i][k];
+        right[j] += m[i][j] * (e[i] - r[i]);
+      }
+  }
+  // Cramer's rule on the 3 x 3 normal equations.
+  const auto det = [](const std::array<std::array<double, 3>, 3>& a) {
+    return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+           a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+  };
+  Vec3 w{};
+  for (int c = 0; c < 3; ++c) {
+    auto a = normal;
+    for (int i = 0; i < 3; ++i) a[i][c] = right[i];
+    w[c] = det(a) / det(normal);
+  }
+  Stat before, after;
+  for (const auto& [r, e] : pairs) {
+    before.add(angle(r, e) * 1000.0);
+    after.add(
+        angle({r[0] + w[1] * r[2] - w[2] * r[1], r[1] + w[2] * r[0] - w[0] * r[2], r[2] + w[0] * r[1] - w[1] * r[0]},
+              e) *
+        1000.0);
+  }
+  const double mas = kArcsecond / 1000.0;
+  std::printf("libnova's Earth against ERFA's (epv00), heliocentric, JD %.1f to %.1f every %g days (%d dates)\n", first,
+              last, step, before.n);
+  std::printf("rotation from libnova's axes to the ICRF's: %.2f %.2f %.2f mas (%.2f mas); in use %.2f %.2f %.2f mas\n",
+              w[0] / mas, w[1] / mas, w[2] / mas, norm(w) / mas, eg::kLibnovaToIcrf[0] / mas,
+              eg::kLibnovaToIcrf[1] / mas, eg::kLibnovaToIcrf[2] / mas);
+  std::printf("angle rms / max: as libnova gives it %.1f / %.1f mas, turned %.1f / %.1f mas\n", before.rms(),
+              before.max, after.rms(), after.max);
 }
 
 // icbuild's output for `jd`, barycentric, the Earth-Moon barycentre, no small bodies: the ten
@@ -361,11 +418,12 @@ int main(int argc, char** argv) {
   else if (mode == "independent" && (args.size() == 3 || (argc == 6 && std::string(argv[5]) == "mean")))
     independent(args[0], args[1], args[2], args.size() == 3);
   else if (mode == "moon" && args.size() == 3) moon(args[0], args[1], args[2]);
+  else if (mode == "frame" && args.size() == 3) frame(args[0], args[1], args[2]);
   else if (mode == "consistency" && !args.empty()) consistency(args);
   else if (mode == "pluto" && args.size() == 7) pluto({args[0], args[1], args[2], args[3], args[4], args[5]}, args[6]);
   else {
     std::fputs(
-        "usage: ephgen_measure departures|independent|moon FIRST LAST STEP [mean] | consistency JD... |"
+        "usage: ephgen_measure departures|independent|moon|frame FIRST LAST STEP [mean] | consistency JD... |"
         " pluto A E I NODE PERI M EPOCH\n",
         stderr);
     return 2;

@@ -16,6 +16,11 @@ Vec3 km(const ln_rect_posn& au) { return {au.X * kAu, au.Y * kAu, au.Z * kAu}; }
 
 }  // namespace
 
+Vec3 libnova_to_icrf(const Vec3& v) {
+  const Vec3& w = kLibnovaToIcrf;
+  return {v[0] + (w[1] * v[2] - w[2] * v[1]), v[1] + (w[2] * v[0] - w[0] * v[2]), v[2] + (w[0] * v[1] - w[1] * v[0])};
+}
+
 Vec3 reference_heliocentric(int body, double jd) {
   ln_rect_posn p{};
   switch (body) {
@@ -29,7 +34,7 @@ Vec3 reference_heliocentric(int body, double jd) {
     case 8: ln_get_neptune_rect_helio(jd, &p); break;
     default: ln_get_pluto_rect_helio(jd, &p); break;
   }
-  return km(p);
+  return libnova_to_icrf(km(p));
 }
 
 Vec3 reference_moon(double jd, double precision) {
@@ -42,7 +47,7 @@ Vec3 reference_moon(double jd, double precision) {
     ln_get_lunar_geo_posn(jd, &m, precision);  // km, ecliptic of J2000
   }
   const double c = std::cos(kObliquityJ2000), s = std::sin(kObliquityJ2000);
-  return {m.X, c * m.Y - s * m.Z, s * m.Y + c * m.Z};
+  return libnova_to_icrf({m.X, c * m.Y - s * m.Z, s * m.Y + c * m.Z});
 }
 
 Vec3 reference_emb_heliocentric(double jd) {

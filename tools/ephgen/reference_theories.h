@@ -2,7 +2,7 @@
 #define CELKIT_EPHGEN_REFERENCE_THEORIES_H
 
 // The full theories the integrated file is fitted to, from Debian's libnova, positions in
-// kilometres at a Julian date (TDB), on the equator of J2000 as libnova gives them:
+// kilometres at a Julian date (TDB), on ICRF axes:
 //
 //   Mercury to Neptune, Earth   VSOP87, heliocentric (libnova's ecliptic of J2000 turned by
 //                               84381.448", as its rectangular coordinates are)
@@ -10,12 +10,12 @@
 //   Moon                        ELP 2000-82B, geocentric, on libnova's ecliptic of J2000, turned
 //                               likewise
 //
-// These axes are the ICRF's to VSOP87's own accuracy: over 1950-2050 libnova's Earth-Moon
-// barycentre stays within 0.034" of ERFA's (its Earth theory on ICRS axes with its Moon), and
-// the mean rotation from libnova's Earth to ERFA's on ICRS axes is 11 to 20 mas about the pole;
-// turned by the frame bias, as if they were the mean equator and equinox of J2000, it would be
-// 22 to 31 mas (measured). So they are taken as they are, and the integrated file is on ICRF
-// axes.
+// These are not quite the ICRF's axes, nor the mean equator and equinox of J2000 that the frame
+// bias would turn to them: over 1950-2050 libnova's Earth departs from ERFA's (epv00, a theory
+// fitted to a numerical ephemeris on ICRS axes) by up to 34 mas, 20 mas RMS, most of it one fixed
+// rotation of 24 mas (kLibnovaToIcrf), and the frame bias turns the other way. So every position
+// below is turned by that rotation, measured once by bench/ephgen_measure's `frame`; what remains
+// between the two theories is 6 mas RMS, 17 mas at most.
 //
 // libnova takes the date as one double (some 40 microseconds of resolution near J2000: 2 m of
 // Mercury's motion, 4 cm of the Moon's), which is enough for what these serve.
@@ -23,6 +23,17 @@
 #include "theories.h"
 
 namespace celkit::ephgen {
+
+/// The small rotation from libnova's equatorial axes to the ICRF's, as a vector (radians): a
+/// position v on libnova's axes is v + w x v on the ICRF's. Fitted by least squares to ERFA's
+/// heliocentric Earth (epv00) every 2 days over 1950-2050 (0.19, 13.79, 19.54 mas); over
+/// 1900-2100 the fit gives (0.21, 14.65, 17.77) mas.
+inline constexpr double kMilliarcsecond = 3.14159265358979323846 / 648000000.0;
+inline constexpr Vec3 kLibnovaToIcrf = {0.19 * kMilliarcsecond, 13.79 * kMilliarcsecond, 19.54 * kMilliarcsecond};
+
+/// `v` (any unit) on libnova's equatorial axes turned to the ICRF's by kLibnovaToIcrf, to first
+/// order: the second order is below 1e-14 of |v|.
+Vec3 libnova_to_icrf(const Vec3& v);
 
 /// Heliocentric position of body `body` from VSOP87 (1, 2, 4 to 8 the planets in order from the
 /// Sun, 3 the Earth) or libnova's Pluto (9), km.

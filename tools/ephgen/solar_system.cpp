@@ -4,6 +4,52 @@
 
 namespace celkit::ephgen {
 
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+using Matrix3 = std::array<std::array<double, 3>, 3>;
+
+// Q of the quadrupole term (solar_system.h), AU^2.
+Matrix3 moon_quadrupole() {
+  const double obliquity = kObliquityArcseconds / 3600.0 * kPi / 180.0;
+  const std::array<double, 3> z = {0.0, -std::sin(obliquity), std::cos(obliquity)};
+  const double i = kMoonInclination * kPi / 180.0, a = kMoonDistance / kAu;
+  const double rho2 = a * a * (1.0 + 1.5 * kMoonEccentricity * kMoonEccentricity);
+  Matrix3 q{};
+  for (std::size_t r = 0; r < 3; ++r)
+    for (std::size_t c = 0; c < 3; ++c) {
+      const double unit = r == c ? 1.0 : 0.0;
+      const double k = std::cos(i) * std::cos(i) * z[r] * z[c] + 0.5 * std::sin(i) * std::sin(i) * (unit - z[r] * z[c]);
+      q[r][c] = 0.5 * rho2 * (unit - k);
+    }
+  return q;
+}
+
+// The Earth-Moon pair's quadrupole under the Sun: adds its pull to the barycentre's acceleration
+// and the reaction to the Sun's.
+void earth_moon_quadrupole(const State& x, std::array<std::array<double, 3>, kBodies>& acc) {
+  static const Matrix3 q = moon_quadrupole();
+  constexpr double mu = kMoonOverEarth / (1.0 + kMoonOverEarth);
+  constexpr std::size_t sun = 0, pair = 3;
+  std::array<double, 3> r{}, qr{};
+  for (std::size_t c = 0; c < 3; ++c) r[c] = x[6 * pair + c] - x[6 * sun + c];
+  double rqr = 0.0;
+  for (std::size_t c = 0; c < 3; ++c) {
+    qr[c] = q[c][0] * r[0] + q[c][1] * r[1] + q[c][2] * r[2];
+    rqr += r[c] * qr[c];
+  }
+  const double trace = q[0][0] + q[1][1] + q[2][2];
+  const double r2 = r[0] * r[0] + r[1] * r[1] + r[2] * r[2];
+  const double k = 1.5 * kGms * mu * (1.0 - mu) / (r2 * r2 * std::sqrt(r2));
+  for (std::size_t c = 0; c < 3; ++c) {
+    const double a = k * (2.0 * qr[c] + trace * r[c] - 5.0 * rqr / r2 * r[c]);
+    acc[pair][c] += a;
+    acc[sun][c] -= kGm[pair] / kGms * a;
+  }
+}
+
+}  // namespace
+
 void motion(const State& x, State& rate) {
   std::array<std::array<double, 3>, kBodies> acc{};
   for (int i = 0; i < kBodies; ++i) {
@@ -36,6 +82,7 @@ void motion(const State& x, State& rate) {
     for (int c = 0; c < 3; ++c)
       acc[static_cast<std::size_t>(i)][static_cast<std::size_t>(c)] += along_r * r[c] + along_v * v[c];
   }
+  earth_moon_quadrupole(x, acc);
   for (std::size_t b = 0; b < kBodies; ++b)
     for (std::size_t c = 0; c < 3; ++c) {
       rate[6 * b + c] = x[6 * b + 3 + c];

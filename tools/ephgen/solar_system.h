@@ -8,7 +8,18 @@
 //
 //   a = GMs / (c^2 r^3) [ (4 GMs / r - v^2) r + 4 (r . v) v ]
 //
-// with r, v the planet's position and velocity relative to the Sun. Units: AU, days, AU^3/day^2.
+// with r, v the planet's position and velocity relative to the Sun. The Sun pulls the Earth and
+// the Moon, not their barycentre: the barycentre feels in addition the pair's quadrupole, averaged
+// over the Moon's orbit (and the Sun the reaction),
+//
+//   a = (3/2) GMs mu (1 - mu) [2 Q R + tr(Q) R - 5 (R . Q R / R^2) R] / R^5
+//
+// with R the barycentre relative to the Sun, mu the Moon's share of the pair's mass and Q the
+// mean of rho rho^T over the Moon's geocentric vector rho: (rho^2 / 2)(I - K), rho^2 the Moon's
+// mean square distance a^2 (1 + 3 e^2 / 2), K the mean of k k^T over the pole k of its orbit,
+// inclined by i to the ecliptic's pole z and turning about it: cos^2 i z z^T + (sin^2 i / 2)
+// (I - z z^T). It turns the barycentre's perihelion by some 8" a century. Units: AU, days,
+// AU^3/day^2.
 
 #include <array>
 
@@ -57,6 +68,14 @@ inline constexpr std::array<double, kBodies> kGm = {
 /// The speed of light in AU/day (299792.458 km/s, the header's AU), and its square.
 inline constexpr double kLightAuPerDay = 299792.458 * 86400.0 / kAu;
 inline constexpr double kLightSquared = kLightAuPerDay * kLightAuPerDay;
+
+/// The Moon's orbit as the quadrupole term takes it: mean distance (km), eccentricity and
+/// inclination to the ecliptic (degrees); and the obliquity of the ecliptic of J2000 (arcseconds)
+/// that places the ecliptic's pole on the model's ICRF axes.
+inline constexpr double kMoonDistance = 384400.0;
+inline constexpr double kMoonEccentricity = 0.0549;
+inline constexpr double kMoonInclination = 5.145;
+inline constexpr double kObliquityArcseconds = 84381.448;
 
 /// The state of the model: body b's position (AU) at [6b, 6b + 2] and its velocity (AU/day) at
 /// [6b + 3, 6b + 5], all relative to the same origin.
