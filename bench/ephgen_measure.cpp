@@ -274,8 +274,8 @@ void compare(const std::string& file, const std::string& other, double first, do
       s[i][0].add(angle(f, g));
       s[i][1].add((norm(f) - norm(g)) * eg::kAu);
     }
-  std::printf("%s against %s, heliocentric, JD %.1f to %.1f every %g days\n", file.c_str(), other.c_str(), first,
-              last, step);
+  std::printf("%s against %s, heliocentric, JD %.1f to %.1f every %g days\n", file.c_str(), other.c_str(), first, last,
+              step);
   std::printf("%-17s %10s %10s %10s %10s\n", "body", "angle rms\"", "angle max\"", "R rms km", "R max km");
   for (std::size_t i = 0; i < std::size(kPlanets); ++i)
     std::printf("%-17s %10.4f %10.4f %10.1f %10.1f\n", kPlanets[i].name, s[i][0].rms(), s[i][0].max, s[i][1].rms(),

@@ -51,8 +51,7 @@ TEST(Asteroids, ElementsAreTheKstarsListsRows) {
   const std::size_t fields_at = text.find("\"fields\":[");
   ASSERT_NE(fields_at, std::string::npos);
   const std::size_t fields_end = text.find(']', fields_at);
-  const std::vector<std::string> names =
-      split_row(text.substr(fields_at + 10, fields_end - fields_at - 10));
+  const std::vector<std::string> names = split_row(text.substr(fields_at + 10, fields_end - fields_at - 10));
   const auto column = [&](const std::string& name) {
     for (std::size_t k = 0; k < names.size(); ++k)
       if (names[k] == name) return k;
@@ -84,8 +83,10 @@ TEST(Asteroids, StatesAtTheEpochLieOnTheElementsOrbits) {
     const eg::AsteroidElements& el = eg::kAsteroidElements[k];
     const auto& s = states[k];
     // Equator to ecliptic: turn by -eps about x.
-    const double r[3] = {s[0], std::cos(eps) * s[1] + std::sin(eps) * s[2], -std::sin(eps) * s[1] + std::cos(eps) * s[2]};
-    const double v[3] = {s[3], std::cos(eps) * s[4] + std::sin(eps) * s[5], -std::sin(eps) * s[4] + std::cos(eps) * s[5]};
+    const double r[3] = {s[0], std::cos(eps) * s[1] + std::sin(eps) * s[2],
+                         -std::sin(eps) * s[1] + std::cos(eps) * s[2]};
+    const double v[3] = {s[3], std::cos(eps) * s[4] + std::sin(eps) * s[5],
+                         -std::sin(eps) * s[4] + std::cos(eps) * s[5]};
     const double rr = std::hypot(r[0], r[1], r[2]), v2 = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
     const double a = 1.0 / (2.0 / rr - v2 / gm);
     const double h[3] = {r[1] * v[2] - r[2] * v[1], r[2] * v[0] - r[0] * v[2], r[0] * v[1] - r[1] * v[0]};

@@ -87,8 +87,8 @@ struct Model {
 
 // The reader's codes of the file's bodies, in the model's order.
 constexpr std::array<std::int32_t, kFileBodies> kCodes = {11, 1, 2, 13, 4, 5, 6, 7, 8, 9};
-constexpr const char* kNames[kBodies] = {"Sun",     "Mercury", "Venus",   "Earth-Moon bary.", "Mars",
-                                         "Jupiter", "Saturn",  "Uranus",  "Neptune",          "Pluto",
+constexpr const char* kNames[kBodies] = {"Sun",     "Mercury", "Venus",  "Earth-Moon bary.", "Mars",
+                                         "Jupiter", "Saturn",  "Uranus", "Neptune",          "Pluto",
                                          "Ceres",   "Pallas",  "Vesta"};
 
 inline Model model_from_header() {
@@ -144,9 +144,10 @@ inline State with_asteroids(const Model& model, const State& file_at_jd, double 
   constexpr double kJ2000 = 2451545.0;
   State x = file_state(kJ2000);
   double helio[18];
-  findvals("CERX  CERY  CERZ  CERVX CERVY CERVZ PALX  PALY  PALZ  PALVX PALVY PALVZ "
-           "VESX  VESY  VESZ  VESVX VESVY VESVZ ",
-           18, helio);
+  findvals(
+      "CERX  CERY  CERZ  CERVX CERVY CERVZ PALX  PALY  PALZ  PALVX PALVY PALVZ "
+      "VESX  VESY  VESZ  VESVX VESVY VESVZ ",
+      18, helio);
   for (std::size_t k = 0; k < 3; ++k)
     for (std::size_t c = 0; c < 6; ++c) x[6 * (kFileBodies + k) + c] = helio[6 * k + c] + x[c];
   if (jd != kJ2000) {

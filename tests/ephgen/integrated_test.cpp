@@ -115,17 +115,17 @@ TEST_F(IntegratedFile, CarriesTheAsteroidsInItsHeader) {
       EXPECT_DOUBLE_EQ(gm / gms, m.over_sun) << m.name;
     }
     double v[18];
-    findvals("CERX  CERY  CERZ  CERVX CERVY CERVZ PALX  PALY  PALZ  PALVX PALVY PALVZ "
-             "VESX  VESY  VESZ  VESVX VESVY VESVZ ",
-             18, v);
+    findvals(
+        "CERX  CERY  CERZ  CERVX CERVY CERVZ PALX  PALY  PALZ  PALVX PALVY PALVZ "
+        "VESX  VESY  VESZ  VESVX VESVY VESVZ ",
+        18, v);
     for (std::size_t k = 0; k < 3; ++k)
       for (std::size_t c = 0; c < 6; ++c) EXPECT_EQ(v[6 * k + c], at_j2000[k][c]) << k << " " << c;
     // Heliocentric AU and AU/day on each asteroid's orbit: vis-viva gives its semi-major axis at
     // J2000 within 1 % of the elements' 22 years later (the planets move it by less).
     for (std::size_t k = 0; k < 3; ++k) {
       const double* s = &v[6 * k];
-      const double a =
-          1.0 / (2.0 / std::hypot(s[0], s[1], s[2]) - (s[3] * s[3] + s[4] * s[4] + s[5] * s[5]) / gms);
+      const double a = 1.0 / (2.0 / std::hypot(s[0], s[1], s[2]) - (s[3] * s[3] + s[4] * s[4] + s[5] * s[5]) / gms);
       EXPECT_NEAR(a / eg::kAsteroidElements[k].a, 1.0, 0.01) << eg::kAsteroidElements[k].name;
     }
   });
@@ -151,9 +151,9 @@ struct Bound {
   double r;     // km
 };
 constexpr Bound kTable[] = {
-    {"Mercury", 1, 4, 1, 520},    {"Venus", 2, 5, 1, 800},       {"Earth-Moon bary.", 13, 6, 1, 1000},
-    {"Mars", 4, 17, 1, 7700},     {"Jupiter", 5, 71, 5.6, 76000},  {"Saturn", 6, 81.5, 13.5, 267000},
-    {"Uranus", 7, 86, 7, 712000}, {"Neptune", 8, 11, 1, 253000}, {"Pluto", 9, 4.5, 4.5, 323000},
+    {"Mercury", 1, 4, 1, 520},    {"Venus", 2, 5, 1, 800},        {"Earth-Moon bary.", 13, 6, 1, 1000},
+    {"Mars", 4, 17, 1, 7700},     {"Jupiter", 5, 71, 5.6, 76000}, {"Saturn", 6, 81.5, 13.5, 267000},
+    {"Uranus", 7, 86, 7, 712000}, {"Neptune", 8, 11, 1, 253000},  {"Pluto", 9, 4.5, 4.5, 323000},
 };
 
 struct Lbr {

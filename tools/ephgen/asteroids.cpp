@@ -23,12 +23,8 @@ std::array<std::array<double, 6>, kAsteroids> asteroids_at_epoch() {
   for (std::size_t k = 0; k < kAsteroids; ++k) {
     const AsteroidElements& el = kAsteroidElements[k];
     // The library's order: a, e, i, argument of perihelion, node, mean anomaly.
-    const double set[6] = {el.a,
-                           el.e,
-                           el.i * kDegree,
-                           el.perihelion * kDegree,
-                           el.node * kDegree,
-                           el.mean_anomaly * kDegree};
+    const double set[6] = {
+        el.a, el.e, el.i * kDegree, el.perihelion * kDegree, el.node * kDegree, el.mean_anomaly * kDegree};
     for (std::size_t p = 0; p < 6; ++p) elements[6 * k + p] = set[p];
   }
   states_from_elements(elements, states, kGms);

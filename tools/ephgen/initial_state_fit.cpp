@@ -20,6 +20,7 @@ constexpr double kMetreInAu = 1e-3 / kAu;
 constexpr double kCoarseUntil = 20.0;  // km
 constexpr double kConverged = 5.0;     // km
 constexpr int kMostIterations = 12;
+constexpr std::size_t kPluto = 9;
 
 using Vector6 = std::array<double, 6>;
 
@@ -138,29 +139,37 @@ FittedStart fit_initial_state(const std::vector<double>& dates, const std::vecto
                               const std::function<void(int)>& progress) {
   // The starting guess: the theories' states at J2000.
   std::array<Vector6, kBodies - 1> state = theory_states(j2000);
+  // Each body's dates: all of them, but Pluto's within its series' range (all of them where that
+  // holds fewer than two, which leave its six parameters loose).
+  std::array<std::vector<std::size_t>, kBodies - 1> used;
+  for (std::size_t b = 0; b < kBodies - 1; ++b)
+    for (std::size_t k = 0; k < dates.size(); ++k)
+      if (b + 1 != kPluto || (dates[k] >= kPlutoSeriesFirst && dates[k] <= kPlutoSeriesLast)) used[b].push_back(k);
+  if (used[kPluto - 1].size() < 2) used[kPluto - 1] = used[0];
   // The partials change little as the state is corrected: formed and factorised once.
   std::vector<Eigen::ColPivHouseholderQR<Eigen::MatrixXd>> solvers;
   std::vector<Eigen::MatrixXd> partials;
   for (int b = 1; b < kBodies; ++b) {
-    partials.push_back(two_body_partials(state[static_cast<std::size_t>(b - 1)], b, dates));
+    std::vector<double> its_dates;
+    for (const std::size_t k : used[static_cast<std::size_t>(b - 1)]) its_dates.push_back(dates[k]);
+    partials.push_back(two_body_partials(state[static_cast<std::size_t>(b - 1)], b, its_dates));
     solvers.emplace_back(partials.back());
   }
 
   FittedStart fit;
-  const auto rows = 3 * static_cast<Eigen::Index>(dates.size());
   for (fit.iterations = 1;; ++fit.iterations) {
     // Far from the solution a coarse integration shows the way as well and sooner.
     const bool coarse = fit.iterations == 1 || fit.last_change > kCoarseUntil;
     const std::vector<Targets> model = model_positions(model_state(state, asteroids), dates, coarse);
     fit.last_change = 0.0;
     for (std::size_t b = 0; b < kBodies - 1; ++b) {
-      Eigen::VectorXd residual(rows);
-      for (std::size_t k = 0; k < dates.size(); ++k)
+      Eigen::VectorXd residual(3 * static_cast<Eigen::Index>(used[b].size()));
+      for (std::size_t row = 0; row < used[b].size(); ++row)
         for (std::size_t c = 0; c < 3; ++c)
-          residual(static_cast<Eigen::Index>(3 * k + c)) = targets[k][b][c] - model[k][b][c];
+          residual(static_cast<Eigen::Index>(3 * row + c)) = targets[used[b][row]][b][c] - model[used[b][row]][b][c];
       const Eigen::VectorXd step = solvers[b].solve(residual);
       for (std::size_t p = 0; p < 6; ++p) state[b][p] += step(static_cast<Eigen::Index>(p));
-      const double rms = (partials[b] * step).norm() / std::sqrt(static_cast<double>(dates.size()));
+      const double rms = (partials[b] * step).norm() / std::sqrt(static_cast<double>(used[b].size()));
       fit.last_change = std::max(fit.last_change, rms / kMetreInAu * 1e-3);
     }
     if (progress) progress(fit.iterations);

@@ -29,6 +29,12 @@ std::array<double, 3> two_body_position(const std::array<double, 6>& s, double m
 /// `step` days apart.
 std::vector<double> fit_dates(double first, double last, double step);
 
+/// The range of dates of libnova's series for Pluto (the published series it follows is made for
+/// 1885 to 2099; outside it departs by minutes of arc): Pluto is fitted at the dates within it
+/// only, which a span of 1950 to 2050 lies within.
+inline constexpr double kPlutoSeriesFirst = 2409542.5;  // 1885-01-01 0h
+inline constexpr double kPlutoSeriesLast = 2488069.5;   // 2100-01-01 0h
+
 /// The theories' target positions at one date (AU): [b - 1] for body b = 1 to 9, heliocentric.
 using Targets = std::array<std::array<double, 3>, kBodies - 1>;
 Targets targets_at(double jd);

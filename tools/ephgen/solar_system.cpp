@@ -11,7 +11,8 @@ const double kObliquity = 84381.448 / 3600.0 * kDegree;
 
 const double kEarthMoonRing = [] {
   const double q = kMoonOverEarth / ((1.0 + kMoonOverEarth) * (1.0 + kMoonOverEarth));
-  const double rho2 = (kMoonMeanDistance * kMoonMeanDistance + 0.5 * kMoonEllipticTerm * kMoonEllipticTerm) / (kAu * kAu);
+  const double rho2 =
+      (kMoonMeanDistance * kMoonMeanDistance + 0.5 * kMoonEllipticTerm * kMoonEllipticTerm) / (kAu * kAu);
   const double c = std::cos(kMoonInclination * kDegree);
   return q * rho2 * 0.5 * (3.0 * c * c - 1.0);
 }();

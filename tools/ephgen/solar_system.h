@@ -73,9 +73,9 @@ inline constexpr std::array<double, kModelBodies> kGm = {
     kGms / kSunOverUranus,
     kGms / kSunOverNeptune,
     kGms / kSunOverPluto,
-    kGms * kCeresOverSun,
-    kGms * kPallasOverSun,
-    kGms * kVestaOverSun,
+    kGms* kCeresOverSun,
+    kGms* kPallasOverSun,
+    kGms* kVestaOverSun,
 };
 
 /// The Earth-Moon pair's ring: the Moon's mean distance and the amplitude of its main elliptic
