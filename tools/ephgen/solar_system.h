@@ -20,7 +20,7 @@
 // q = mu / (1 + mu)^2 (mu the Moon's mass over the Earth's), <rho^2> the Moon's mean squared
 // distance and P2 = (3 cos^2 i - 1) / 2 for the inclination i of its orbit. Left out, the
 // barycentre's perihelion turns some 7" per century too slowly (0.1" in direction and 40 km in
-// distance 50 years from the fit's middle). Units: AU, days, AU^3/day^2.
+// distance 50 years from the fit's middle, measured). Units: AU, days, AU^3/day^2.
 
 #include <array>
 
