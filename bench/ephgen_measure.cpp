@@ -13,6 +13,9 @@
 //                                               ELP 2000-82B (all its terms), ICRF axes
 //   ephgen_measure consistency JD...            icbuild's barycentric output at each date,
 //                                               integrated 10 years both ways, against the file
+//   ephgen_measure compare FILE OTHER FIRST LAST STEP
+//                                               two files' heliocentric planets against each
+//                                               other (e.g. a model with and without an asteroid)
 //   ephgen_measure pluto A E I NODE PERI M EPOCH   Pluto's ellipse, as barycentric and as
 //                                               heliocentric, against osculating elements
 //                                               (ecliptic J2000, degrees, AU) and libnova; the
@@ -31,6 +34,7 @@
 #include <vector>
 
 #include "celkit/elements.h"
+#include "celkit/ephemeris_file.h"
 #include "celkit/precession.h"
 #include "celkit/rotations.h"
 #include "independent_model.h"
@@ -255,7 +259,7 @@ void frame(double first, double last, double step) {
 }
 
 // icbuild's output for `jd`, barycentric, the Earth-Moon barycentre, no small bodies: the ten
-// states on its ecliptic axes of date, turned back to the file's equator.
+// states on its ecliptic axes of date, turned back to the file's equator (the asteroids' zero).
 State icbuild_state(double jd) {
   char input[200];
   std::snprintf(input, sizeof input, "%.6f\n12\nT\n(3(1x,e25.16))\n0\n", jd);
@@ -270,13 +274,13 @@ State icbuild_state(double jd) {
   std::getline(in, line);  // # k_gauss
   std::getline(in, line);  // 10
   State s{};
-  for (std::size_t b = 0; b < kBodies; ++b) {
+  for (std::size_t b = 0; b < kFileBodies; ++b) {
     double gm;
     in >> gm;
     for (std::size_t c = 0; c < 6; ++c) in >> s[6 * b + c];
   }
   const double eps = eps_earth((jd - 2451545.0) / 36525.0);
-  for (std::size_t b = 0; b < kBodies; ++b)
+  for (std::size_t b = 0; b < kFileBodies; ++b)
     for (std::size_t part = 0; part < 2; ++part) {
       double v[3] = {s[6 * b + 3 * part], s[6 * b + 3 * part + 1], s[6 * b + 3 * part + 2]};
       rotat1(v, v, eps);
@@ -290,19 +294,20 @@ void consistency(const std::vector<double>& dates) {
   const Model model = model_from_header();
   std::printf("icbuild's output integrated 10 years both ways (RKF7(8)), largest distance from the file (km)\n");
   std::printf("%-12s", "start JD");
-  for (const char* name : kNames) std::printf(" %9.9s", name);
+  for (std::size_t b = 0; b < kFileBodies; ++b) std::printf(" %9.9s", kNames[b]);
   std::printf("\n");
   for (const double jd : dates) {
-    const State start = icbuild_state(jd);
+    // The asteroids, which icbuild does not give, carried to jd from the header's states at J2000.
+    const State start = with_asteroids(model, icbuild_state(jd), jd);
     // How far icbuild's output (16 digits, turned back) is from the file itself.
     const State f0 = file_state(jd);
     double read_off = 0.0;
-    for (std::size_t i = 0; i < start.size(); i += 6)
+    for (std::size_t i = 0; i < 6 * kFileBodies; i += 6)
       read_off = std::max(read_off, std::hypot(start[i] - f0[i], start[i + 1] - f0[i + 1], start[i + 2] - f0[i + 2]));
-    std::array<double, kBodies> worst{};
+    std::array<double, kFileBodies> worst{};
     integrate_both_ways(model, start, jd, 3652.5, 10.0, [&](double t, const State& x) {
       const State f = file_state(t);
-      for (std::size_t b = 0; b < kBodies; ++b)
+      for (std::size_t b = 0; b < kFileBodies; ++b)
         worst[b] = std::max(
             worst[b],
             std::hypot(x[6 * b] - f[6 * b], x[6 * b + 1] - f[6 * b + 1], x[6 * b + 2] - f[6 * b + 2]) * eg::kAu);
@@ -311,6 +316,27 @@ void consistency(const std::vector<double>& dates) {
     for (double w : worst) std::printf(" %9.3f", w);
     std::printf("   (icbuild vs file at start: %.1e km)\n", read_off * eg::kAu);
   }
+}
+
+// Two files' heliocentric planets against each other: largest angle seen from the Sun and
+// largest difference in distance.
+void compare(const std::string& file, const std::string& other, double first, double last, double step) {
+  const celkit::Ephemeris a(file), b(other);
+  std::array<std::array<Stat, 2>, std::size(kPlanets)> s{};
+  for (double jd = first; jd <= last; jd += step)
+    for (std::size_t i = 0; i < std::size(kPlanets); ++i) {
+      const auto body = static_cast<celkit::Body>(kPlanets[i].code);
+      const auto p = a.state(jd, body, celkit::Body::sun), q = b.state(jd, body, celkit::Body::sun);
+      const Vec3 f{p[0], p[1], p[2]}, g{q[0], q[1], q[2]};
+      s[i][0].add(angle(f, g));
+      s[i][1].add((norm(f) - norm(g)) * eg::kAu);
+    }
+  std::printf("%s against %s, heliocentric, JD %.1f to %.1f every %g days\n", file.c_str(), other.c_str(), first, last,
+              step);
+  std::printf("%-17s %10s %10s %10s %10s\n", "body", "angle rms\"", "angle max\"", "R rms km", "R max km");
+  for (std::size_t i = 0; i < std::size(kPlanets); ++i)
+    std::printf("%-17s %10.4f %10.4f %10.1f %10.1f\n", kPlanets[i].name, s[i][0].rms(), s[i][0].max, s[i][1].rms(),
+                s[i][1].max);
 }
 
 // The published table's mean elements (1800-2050) of the outer planets, to see which centre
@@ -420,11 +446,12 @@ int main(int argc, char** argv) {
   else if (mode == "moon" && args.size() == 3) moon(args[0], args[1], args[2]);
   else if (mode == "frame" && args.size() == 3) frame(args[0], args[1], args[2]);
   else if (mode == "consistency" && !args.empty()) consistency(args);
+  else if (mode == "compare" && argc == 7) compare(argv[2], argv[3], args[2], args[3], args[4]);
   else if (mode == "pluto" && args.size() == 7) pluto({args[0], args[1], args[2], args[3], args[4], args[5]}, args[6]);
   else {
     std::fputs(
         "usage: ephgen_measure departures|independent|moon|frame FIRST LAST STEP [mean] | consistency JD... |"
-        " pluto A E I NODE PERI M EPOCH\n",
+        " compare FILE OTHER FIRST LAST STEP | pluto A E I NODE PERI M EPOCH\n",
         stderr);
     return 2;
   }

@@ -96,23 +96,25 @@ TEST_F(Nbody, ComesBackWhereItStartedAfterAYear) {
   std::printf("there and back, one year each way: %.2e km\n", distance_km(back.data(), start.data()));
 }
 
-TEST_F(Nbody, TheEarthMoonBarycentreFollowsTheFile) {
+// Venus, not the Earth-Moon barycentre: the file's barycentre also feels the Sun's pull on the
+// Earth-Moon pair (ephgen's model), which a small body's model rightly leaves out (113 km in a
+// year); Venus feels nothing a small body does not but the asteroids' pull (37 m after 100 days).
+TEST_F(Nbody, VenusFollowsTheFile) {
   // The file's own state, given on its equatorial axes, with that body's pull left out.
-  const auto emb = eph_->state(kEpoch, celkit::Body::earth_moon_barycentre, celkit::Body::sun);
+  const auto venus = eph_->state(kEpoch, celkit::Body::venus, celkit::Body::sun);
   std::array<double, 6> el;
-  celkit::elements_from_states(emb, el, *eph_->constant("GMS"));
+  celkit::elements_from_states(venus, el, *eph_->constant("GMS"));
   celkit::Orbits orbits;
   orbits.axes = celkit::Axes::equatorial;
-  orbits.add_mean_anomaly("earth_moon_barycentre", kEpoch, el);
+  orbits.add_mean_anomaly("venus", kEpoch, el);
   celkit::StateOptions options;
   options.axes = celkit::Axes::equatorial;
-  options.model.left_out[3] = true;
+  options.model.left_out[2] = true;
   for (const double date : {kEpoch + 100.0, kYearLater}) {
     const auto got = celkit::orbit_states(orbits, date, eph_.get(), options);
-    const auto want = eph_->state(date, celkit::Body::earth_moon_barycentre, celkit::Body::sun);
+    const auto want = eph_->state(date, celkit::Body::venus, celkit::Body::sun);
     EXPECT_LT(distance_km(got.data(), want.data()), 1.0) << date;
-    std::printf("Earth-Moon barycentre after %.0f days: %.2e km from the file\n", date - kEpoch,
-                distance_km(got.data(), want.data()));
+    std::printf("Venus after %.0f days: %.2e km from the file\n", date - kEpoch, distance_km(got.data(), want.data()));
     EXPECT_LT(std::hypot(got[3] - want[3], got[4] - want[4], got[5] - want[5]) * kAuKm / 86400, 1e-6);  // km/s
   }
 }

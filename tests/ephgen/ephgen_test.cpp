@@ -368,13 +368,13 @@ TEST_F(CommandLine, HelpSaysHowToUseIt) {
     const Outcome run = ephgen({option});
     EXPECT_EQ(run.status, 0) << option;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out.rfind("usage: ephgen [--start JD] [--end JD] [--output FILE] [--theories] "
+    EXPECT_EQ(run.out.rfind("usage: ephgen [--start JD] [--end JD] [--long] [--output FILE] [--theories] "
                             "[--bsp [--segment-type 2|3]]\n",
                             0),
               0u)
         << run.out;
-    for (const char* word : {"--start JD", "--end JD", "--output FILE", "--theories", "2433282.5", "2469807.5",
-                             "QOREPH", "post-Newtonian"})
+    for (const char* word : {"--start JD", "--end JD", "--long", "2378496.5", "2524593.5", "--output FILE",
+                             "--theories", "2433282.5", "2469807.5", "QOREPH", "post-Newtonian"})
       EXPECT_NE(run.out.find(word), std::string::npos) << word;
   }
   EXPECT_FALSE(std::filesystem::exists("QOREPH")) << "help writes no file";
@@ -409,6 +409,8 @@ TEST_F(CommandLine, BadArgumentsGiveOneLineAndStatusTwo) {
       {{"--end", "2816796"}, "dates must lie within JD 2086295 to 2816795 (1000 to 3000 AD)"},
       {{"--output", ""}, "--output wants a file name"},
       {{"--segment-type", "4"}, "--segment-type wants 2 or 3, not '4'"},
+      {{"--long=yes"}, "--long takes no value"},
+      {{"--long", "--end", "2378000"}, "the start date must come before the end date"},
   };
   for (const auto& c : cases) {
     const Outcome run = ephgen(c.args);
@@ -435,6 +437,49 @@ TEST_F(CommandLine, WarnsBeyondTheTheoriesRanges) {
             "ephgen: warning: the Earth theory is meant for 1900 to 2100 (JD 2415020 to 2488070)\n"
             "ephgen: warning: Pluto's mean elements are meant for 1800 to 2050 (JD 2378496.5 to 2470172.5)\n");
   EXPECT_TRUE(std::filesystem::exists("QOREPH"));
+}
+
+// --long covers 1800-01-01 to 2200-01-01: a file that keeps its start (and one that keeps its
+// end), the other end given, begins (ends) where the whole span does; from the theories, which
+// is quick.
+TEST_F(CommandLine, LongCoversEighteenHundredToTwentyTwoHundred) {
+  constexpr char kEarth[] = "ephgen: warning: the Earth theory is meant for 1900 to 2100 (JD 2415020 to 2488070)\n";
+  constexpr char kPluto[] =
+      "ephgen: warning: Pluto's mean elements are meant for 1800 to 2050 (JD 2378496.5 to 2470172.5)\n";
+  const struct {
+    std::vector<std::string> args;
+    double start, end;  // the header's START and END
+    std::string err;
+    const char* why;
+  } cases[] = {
+      {{"--long", "--end", "2378600", "--theories"},
+       2378496.5,
+       2378496.5 + 4 * 32.0,
+       kEarth,
+       "1800-01-01 0h, JD 2378496.5, and four records; within Pluto's range"},
+      {{"--start", "2524500", "--theories", "--long"},
+       2524499.5,
+       2524499.5 + 3 * 32.0,
+       std::string(kEarth) + kPluto,
+       "to 2200-01-01 0h, JD 2524593.5, in three records from 0h before the start"},
+      {{"--long", "--start", "2378496.5", "--end", "2378500", "--theories"},
+       2378496.5,
+       2378496.5 + 32.0,
+       kEarth,
+       "both ends given: --long changes nothing"},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = ephgen(c.args);
+    ASSERT_EQ(run.status, 0) << c.why << ": " << run.err;
+    EXPECT_EQ(run.err, c.err) << c.why;
+    in_fresh_process([&] {
+      double span[2];
+      findvals("START END   ", 2, span);
+      EXPECT_EQ(span[0], c.start) << c.why;
+      EXPECT_EQ(span[1], c.end) << c.why;
+    });
+    std::filesystem::remove("QOREPH");
+  }
 }
 
 TEST_F(CommandLine, UnwritableOutputFailsAndLeavesNothing) {

@@ -19,6 +19,7 @@
 
 #include "celkit/ephemeris.h"
 #include "ephem/ephem_test_support.h"
+#include "asteroids.h"
 #include "independent_model.h"
 #include "reference_theories.h"
 #include "theories.h"
@@ -29,9 +30,9 @@ using namespace ephem_test;
 namespace eg = celkit::ephgen;
 using namespace ephgen_test;
 
-// A file of 50 records about 2017 September 14 (JD 2458010.5); its initial state is fitted
-// over 12 years about its middle.
-constexpr double kMiddle = 2458010.5;
+// A file of 50 records about 2001 April 28 (JD 2452010.5), covering J2000, where the asteroids'
+// states of its header belong; its initial state is fitted over 12 years about its middle.
+constexpr double kMiddle = 2452010.5;
 constexpr double kFirst = kMiddle - 800.0;
 constexpr double kLast = kFirst + 50 * 32.0;
 
@@ -57,9 +58,10 @@ void in_fresh_process_showing(const std::string& table, const std::function<void
   std::cout << in.rdbuf();
 }
 
-// In a fresh process: starts from the file at kMiddle, integrates the model independently to
-// dates every 20 days out to `reach` days both ways, and expects every body within `bound` km
-// of the file; shows the largest distance per body.
+// In a fresh process: starts from the file at kMiddle (the asteroids carried there from the
+// header's states at J2000), integrates the model independently to dates every 20 days out to
+// `reach` days both ways, and expects every body of the file within `bound` km of it; shows the
+// largest distance per body.
 void expect_integrates_back(double reach, double bound) {
   in_fresh_process_showing("consistency.txt", [&](std::ofstream& out) {
     stcomx.kmflag = 0;  // AU and AU/day
@@ -69,17 +71,18 @@ void expect_integrates_back(double reach, double bound) {
       findvals("AU    ", 1, &v);
       return v;
     }();
-    std::array<double, kBodies> worst{};
-    integrate_both_ways(model, file_state(kMiddle), kMiddle, reach, 20.0, [&](double jd, const State& x) {
+    std::array<double, kFileBodies> worst{};
+    const State start = with_asteroids(model, file_state(kMiddle), kMiddle);
+    integrate_both_ways(model, start, kMiddle, reach, 20.0, [&](double jd, const State& x) {
       const State f = file_state(jd);
-      for (std::size_t b = 0; b < kBodies; ++b) {
+      for (std::size_t b = 0; b < kFileBodies; ++b) {
         double d2 = 0.0;
         for (std::size_t c = 0; c < 3; ++c) d2 += (x[6 * b + c] - f[6 * b + c]) * (x[6 * b + c] - f[6 * b + c]);
         worst[b] = std::max(worst[b], std::sqrt(d2) * au);
       }
     });
     out << "largest distance from the file over " << reach << " days both ways (km):\n";
-    for (std::size_t b = 0; b < kBodies; ++b) {
+    for (std::size_t b = 0; b < kFileBodies; ++b) {
       char line[80];
       std::snprintf(line, sizeof line, "  %-17s %.4f\n", kNames[b], worst[b]);
       out << line;
@@ -93,13 +96,50 @@ TEST_F(IntegratedFile, ItsStatesIntegrateBackIntoIt) {
   expect_integrates_back(400.0, 0.5);
 }
 
+// The asteroids the model carries and the file does not: their GMs from the IAU 2009 masses, and
+// the heliocentric states at J2000 that the integration started them from, written exactly.
+TEST_F(IntegratedFile, CarriesTheAsteroidsInItsHeader) {
+  ASSERT_TRUE(copied_) << INTEGRATED_FILE;
+  const auto at_j2000 = eg::asteroids_at_j2000();
+  in_fresh_process([&] {
+    struct Mass {
+      const char* name;
+      double over_sun;
+    };
+    constexpr Mass kMasses[] = {{"GMCER ", 4.72e-10}, {"GMPAL ", 1.03e-10}, {"GMVES ", 1.35e-10}};
+    double gms = 0.0;
+    findvals("GMS   ", 1, &gms);
+    for (const auto& m : kMasses) {
+      double gm = 0.0;
+      findvals(m.name, 1, &gm);
+      EXPECT_DOUBLE_EQ(gm / gms, m.over_sun) << m.name;
+    }
+    double v[18];
+    findvals(
+        "CERX  CERY  CERZ  CERVX CERVY CERVZ PALX  PALY  PALZ  PALVX PALVY PALVZ "
+        "VESX  VESY  VESZ  VESVX VESVY VESVZ ",
+        18, v);
+    for (std::size_t k = 0; k < 3; ++k)
+      for (std::size_t c = 0; c < 6; ++c) EXPECT_EQ(v[6 * k + c], at_j2000[k][c]) << k << " " << c;
+    // Heliocentric AU and AU/day on each asteroid's orbit: vis-viva gives its semi-major axis at
+    // J2000 within 1 % of the elements' 22 years later (the planets move it by less).
+    for (std::size_t k = 0; k < 3; ++k) {
+      const double* s = &v[6 * k];
+      const double a = 1.0 / (2.0 / std::hypot(s[0], s[1], s[2]) - (s[3] * s[3] + s[4] * s[4] + s[5] * s[5]) / gms);
+      EXPECT_NEAR(a / eg::kAsteroidElements[k].a, 1.0, 0.01) << eg::kAsteroidElements[k].name;
+    }
+  });
+}
+
 // ---------------------------------------------------------------------------------------------
 // Against the theories: heliocentric ecliptic longitude L, latitude B (J2000) and distance R
 // within the theories' own stated largest errors against a numerical ephemeris over 1800-2050.
-// Two exceptions, from measurements over 1950-2050 (README): Mercury's distance, where the
+// Exceptions, from measurements over 1950-2050 (README): Mercury's distance, where the
 // planetary theory itself departs by up to 518 km from VSOP87 (libnova), with which the
-// integrated file agrees to 23 km; Pluto, whose ellipse departs from an independent theory of
-// Pluto (libnova's) by up to 4.46" and 322,547 km.
+// integrated file agrees to 23 km; Jupiter's latitude and Saturn's longitude and latitude, where
+// it departs from the file by up to 5.55", 81.07" and 13.41" (and this file, fitted over 12 years
+// about 2001, by up to 5.17", 81.11" and 13.36" at these dates); Pluto, whose ellipse departs
+// from an independent theory of Pluto (libnova's) by up to 4.46" and 322,547 km.
 
 constexpr double kArcsecond = 3.14159265358979323846 / (180.0 * 3600.0);
 constexpr double kObliquity = 84381.448 * kArcsecond;
@@ -111,9 +151,9 @@ struct Bound {
   double r;     // km
 };
 constexpr Bound kTable[] = {
-    {"Mercury", 1, 4, 1, 520},    {"Venus", 2, 5, 1, 800},       {"Earth-Moon bary.", 13, 6, 1, 1000},
-    {"Mars", 4, 17, 1, 7700},     {"Jupiter", 5, 71, 5, 76000},  {"Saturn", 6, 81, 13, 267000},
-    {"Uranus", 7, 86, 7, 712000}, {"Neptune", 8, 11, 1, 253000}, {"Pluto", 9, 4.5, 4.5, 323000},
+    {"Mercury", 1, 4, 1, 520},    {"Venus", 2, 5, 1, 800},        {"Earth-Moon bary.", 13, 6, 1, 1000},
+    {"Mars", 4, 17, 1, 7700},     {"Jupiter", 5, 71, 5.6, 76000}, {"Saturn", 6, 81.5, 13.5, 267000},
+    {"Uranus", 7, 86, 7, 712000}, {"Neptune", 8, 11, 1, 253000},  {"Pluto", 9, 4.5, 4.5, 323000},
 };
 
 struct Lbr {
@@ -141,7 +181,8 @@ TEST_F(IntegratedFile, NamesItsModelAndStaysWithinTheTheoriesErrors) {
     EXPECT_EQ(titles.substr(0, 84).find("ephgen (celkit): N-body integration"), 0u) << titles.substr(0, 84);
     EXPECT_NE(titles.substr(0, 84).find("ICRF axes"), std::string::npos) << titles.substr(0, 84);
     EXPECT_NE(titles.substr(0, 84).find("VSOP87"), std::string::npos) << titles.substr(0, 84);
-    for (const char* word : {"Sun", "Mercury-Neptune", "EMB", "Pluto", "Newton", "1PN", "ELP2000-82B", "Nut80"})
+    for (const char* word :
+         {"Sun", "Mercury-Neptune", "EMB", "Pluto", "3 asteroids", "Newton", "1PN", "ELP2000-82B", "Nut80"})
       EXPECT_NE(titles.substr(84, 84).find(word), std::string::npos) << word;
     EXPECT_EQ(ephhdr.ss[0], kFirst);
     EXPECT_EQ(ephhdr.ss[1], kLast);

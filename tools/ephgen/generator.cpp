@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "asteroids.h"
 #include "chebyshev_fit.h"
 #include "initial_state_fit.h"
 #include "reference_theories.h"
@@ -25,6 +26,7 @@ namespace ew = celkit::ephem_writer;
 namespace {
 
 using Shape = std::array<std::array<std::int32_t, 2>, 13>;
+using AsteroidStates = std::array<std::array<double, 6>, kAsteroids>;
 
 // {coefficients per component, sub-intervals} of blocks 1 to 13 of a --theories file, chosen so
 // that the interpolants stay within about 0.1 m of the theories (the theories' own errors are
@@ -308,6 +310,10 @@ Span covering(double start, double end) {
 }
 
 ew::Header header(const Span& span, Source source) {
+  return header(span, source, source == Source::integration ? asteroids_at_j2000() : AsteroidStates{});
+}
+
+ew::Header header(const Span& span, Source source, const AsteroidStates& asteroids) {
   ew::Header h;
   const std::string span_line =
       "Start JED= " + jd_text(span.first) + "  Final JED= " + jd_text(span.last) + "  Step= 32 days";
@@ -316,7 +322,7 @@ ew::Header header(const Span& span, Source source) {
                 "Plan94 Mercury-Neptune, Epv00 Earth and Sun, Moon98, Nut80; Pluto: mean elements", span_line};
   else
     h.titles = {"ephgen (celkit): N-body integration on ICRF axes, J2000 state fitted to VSOP87",
-                "Sun, Mercury-Neptune (EMB one body), Pluto: Newton + solar 1PN; ELP2000-82B, Nut80", span_line};
+                "Sun, Mercury-Neptune (EMB), Pluto, 3 asteroids: Newton+solar 1PN; ELP2000-82B, Nut80", span_line};
   h.first = span.first;
   h.last = span.last;
   h.step = kRecordDays;
@@ -328,6 +334,17 @@ ew::Header header(const Span& span, Source source) {
       {"GMB", kGmEarthMoon}, {"GM4", kGm[4]},   {"GM5", kGm[5]}, {"GM6", kGm[6]},       {"GM7", kGm[7]},
       {"GM8", kGm[8]},       {"GM9", kGm[9]},   {"GMS", kGms},   {"START", span.first}, {"END", span.last},
   };
+  if (source == Source::integration) {
+    // The asteroids the model carries and the file does not: their GMs, and their heliocentric
+    // states at J2000, from which the file's integration starts them.
+    constexpr std::array<const char*, kAsteroids> kPrefix = {"CER", "PAL", "VES"};
+    constexpr std::array<const char*, 6> kComponent = {"X", "Y", "Z", "VX", "VY", "VZ"};
+    for (std::size_t k = 0; k < kAsteroids; ++k)
+      h.constants.push_back({std::string("GM") + kPrefix[k], kGm[kBodies + k]});
+    for (std::size_t k = 0; k < kAsteroids; ++k)
+      for (std::size_t c = 0; c < 6; ++c)
+        h.constants.push_back({std::string(kPrefix[k]) + kComponent[c], asteroids[k][c]});
+  }
   h.blocks = ew::packed(shape_of(source));
   return h;
 }
@@ -339,7 +356,8 @@ FitWindow fit_window(const Span& span) {
 }
 
 void generate(const Span& span, Source source, const std::string& path, const Progress& progress) {
-  const ew::Header h = header(span, source);
+  const AsteroidStates asteroids = source == Source::integration ? asteroids_at_j2000() : AsteroidStates{};
+  const ew::Header h = header(span, source, asteroids);
   ew::Writer writer(path, h);
   RecordFitter fitter(h.blocks, source);
   std::optional<IntegratedBodies> bodies;
@@ -350,7 +368,7 @@ void generate(const Span& span, Source source, const std::string& path, const Pr
     const std::vector<Targets> targets = targets_at(dates);
     // The Moon's thread starts once the fit's targets, which take the Moon too, are in.
     moon.emplace(span.first, span.records, fitter.moon_offsets());
-    const FittedStart start = fit_initial_state(dates, targets, progress.fit);
+    const FittedStart start = fit_initial_state(dates, targets, asteroids, progress.fit);
     bodies.emplace(start.at_j2000, span.first, fitter.body_offsets());
   }
   for (std::int64_t k = 0; k < span.records; ++k) {

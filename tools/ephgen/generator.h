@@ -5,11 +5,13 @@
 // the Chebyshev interpolants over 32 days of the planets and the Sun (integrated, or straight
 // from the theories), the Moon and the nutations (from their theories).
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "ephem_writer.h"
+#include "solar_system.h"
 
 namespace celkit::ephgen {
 
@@ -34,8 +36,13 @@ Span covering(double start, double end);
 /// fitted to the theories, or the theories themselves.
 enum class Source { integration, theories };
 
-/// The header: titles (naming the source), constants, span, block table.
+/// The header: titles (naming the source), constants, span, block table. An integrated file's
+/// constants include the asteroids' GMs and the heliocentric states at J2000 that its
+/// integration starts them from (`asteroids`, AU and AU/day; asteroids_at_j2000() when not
+/// given).
 celkit::ephem_writer::Header header(const Span& span, Source source);
+celkit::ephem_writer::Header header(const Span& span, Source source,
+                                    const std::array<std::array<double, 6>, kAsteroids>& asteroids);
 
 /// The dates the initial state of an integrated file is fitted over: the file's span, widened
 /// about its middle to at least kShortestFit days (a shorter arc leaves the outer planets'
@@ -56,7 +63,8 @@ struct Progress {
 };
 
 /// Writes the file at `path`, telling `progress` (those of its functions that are set). Throws
-/// std::runtime_error when the file cannot be written (found before any integration is done).
+/// std::runtime_error when the file cannot be written (found before the fit, after the short
+/// integration that brings the asteroids to J2000).
 void generate(const Span& span, Source source, const std::string& path, const Progress& progress = {});
 
 }  // namespace celkit::ephgen

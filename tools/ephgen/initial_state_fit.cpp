@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "asteroids.h"
 #include "reference_theories.h"
 #include "trajectory.h"
 
@@ -19,26 +20,19 @@ constexpr double kMetreInAu = 1e-3 / kAu;
 constexpr double kCoarseUntil = 20.0;  // km
 constexpr double kConverged = 5.0;     // km
 constexpr int kMostIterations = 12;
+constexpr std::size_t kPluto = 9;
 
 using Vector6 = std::array<double, 6>;
 
 // A theory's position at jd (km) in AU.
 std::array<double, 3> au(const Vec3& km) { return {km[0] / kAu, km[1] / kAu, km[2] / kAu}; }
 
-// The starting guess: the targets' heliocentric states at J2000, velocities by five-point
-// central differences of their positions.
-std::array<Vector6, kBodies - 1> guess() {
-  constexpr double h = 0.25;  // days
-  const Targets at = targets_at(j2000);
-  const Targets m2 = targets_at(j2000 - 2 * h), m1 = targets_at(j2000 - h), p1 = targets_at(j2000 + h),
-                p2 = targets_at(j2000 + 2 * h);
-  std::array<Vector6, kBodies - 1> out{};
-  for (std::size_t b = 0; b < kBodies - 1; ++b)
-    for (std::size_t c = 0; c < 3; ++c) {
-      out[b][c] = at[b][c];
-      out[b][3 + c] = (m2[b][c] - 8.0 * m1[b][c] + 8.0 * p1[b][c] - p2[b][c]) / (12.0 * h);
-    }
-  return out;
+// The model's barycentric state from the fitted bodies' heliocentric states and the asteroids'.
+State model_state(const std::array<Vector6, kBodies - 1>& fitted, const std::array<Vector6, kAsteroids>& asteroids) {
+  std::array<Vector6, kModelBodies - 1> all{};
+  std::copy(fitted.begin(), fitted.end(), all.begin());
+  std::copy(asteroids.begin(), asteroids.end(), all.begin() + (kBodies - 1));
+  return barycentric(all);
 }
 
 // Body b's partial derivatives of its positions at `dates` by its heliocentric state at J2000,
@@ -98,6 +92,20 @@ std::vector<double> fit_dates(double first, double last, double step) {
   return dates;
 }
 
+std::array<Vector6, kBodies - 1> theory_states(double jd) {
+  constexpr double h = 0.25;  // days
+  const Targets at = targets_at(jd);
+  const Targets m2 = targets_at(jd - 2 * h), m1 = targets_at(jd - h), p1 = targets_at(jd + h),
+                p2 = targets_at(jd + 2 * h);
+  std::array<Vector6, kBodies - 1> out{};
+  for (std::size_t b = 0; b < kBodies - 1; ++b)
+    for (std::size_t c = 0; c < 3; ++c) {
+      out[b][c] = at[b][c];
+      out[b][3 + c] = (m2[b][c] - 8.0 * m1[b][c] + 8.0 * p1[b][c] - p2[b][c]) / (12.0 * h);
+    }
+  return out;
+}
+
 Targets targets_at(double jd) {
   Targets t{};
   for (int b : {1, 2, 4, 5, 6, 7, 8, 9}) t[static_cast<std::size_t>(b - 1)] = au(reference_heliocentric(b, jd));
@@ -123,41 +131,51 @@ std::vector<Targets> targets_at(const std::vector<double>& dates) {
 }
 
 FittedStart fit_initial_state(const std::vector<double>& dates, const std::function<void(int)>& progress) {
-  return fit_initial_state(dates, targets_at(dates), progress);
+  return fit_initial_state(dates, targets_at(dates), asteroids_at_j2000(), progress);
 }
 
 FittedStart fit_initial_state(const std::vector<double>& dates, const std::vector<Targets>& targets,
+                              const std::array<Vector6, kAsteroids>& asteroids,
                               const std::function<void(int)>& progress) {
-  std::array<Vector6, kBodies - 1> state = guess();
+  // The starting guess: the theories' states at J2000.
+  std::array<Vector6, kBodies - 1> state = theory_states(j2000);
+  // Each body's dates: all of them, but Pluto's within its series' range (all of them where that
+  // holds fewer than two, which leave its six parameters loose).
+  std::array<std::vector<std::size_t>, kBodies - 1> used;
+  for (std::size_t b = 0; b < kBodies - 1; ++b)
+    for (std::size_t k = 0; k < dates.size(); ++k)
+      if (b + 1 != kPluto || (dates[k] >= kPlutoSeriesFirst && dates[k] <= kPlutoSeriesLast)) used[b].push_back(k);
+  if (used[kPluto - 1].size() < 2) used[kPluto - 1] = used[0];
   // The partials change little as the state is corrected: formed and factorised once.
   std::vector<Eigen::ColPivHouseholderQR<Eigen::MatrixXd>> solvers;
   std::vector<Eigen::MatrixXd> partials;
   for (int b = 1; b < kBodies; ++b) {
-    partials.push_back(two_body_partials(state[static_cast<std::size_t>(b - 1)], b, dates));
+    std::vector<double> its_dates;
+    for (const std::size_t k : used[static_cast<std::size_t>(b - 1)]) its_dates.push_back(dates[k]);
+    partials.push_back(two_body_partials(state[static_cast<std::size_t>(b - 1)], b, its_dates));
     solvers.emplace_back(partials.back());
   }
 
   FittedStart fit;
-  const auto rows = 3 * static_cast<Eigen::Index>(dates.size());
   for (fit.iterations = 1;; ++fit.iterations) {
     // Far from the solution a coarse integration shows the way as well and sooner.
     const bool coarse = fit.iterations == 1 || fit.last_change > kCoarseUntil;
-    const std::vector<Targets> model = model_positions(barycentric(state), dates, coarse);
+    const std::vector<Targets> model = model_positions(model_state(state, asteroids), dates, coarse);
     fit.last_change = 0.0;
     for (std::size_t b = 0; b < kBodies - 1; ++b) {
-      Eigen::VectorXd residual(rows);
-      for (std::size_t k = 0; k < dates.size(); ++k)
+      Eigen::VectorXd residual(3 * static_cast<Eigen::Index>(used[b].size()));
+      for (std::size_t row = 0; row < used[b].size(); ++row)
         for (std::size_t c = 0; c < 3; ++c)
-          residual(static_cast<Eigen::Index>(3 * k + c)) = targets[k][b][c] - model[k][b][c];
+          residual(static_cast<Eigen::Index>(3 * row + c)) = targets[used[b][row]][b][c] - model[used[b][row]][b][c];
       const Eigen::VectorXd step = solvers[b].solve(residual);
       for (std::size_t p = 0; p < 6; ++p) state[b][p] += step(static_cast<Eigen::Index>(p));
-      const double rms = (partials[b] * step).norm() / std::sqrt(static_cast<double>(dates.size()));
+      const double rms = (partials[b] * step).norm() / std::sqrt(static_cast<double>(used[b].size()));
       fit.last_change = std::max(fit.last_change, rms / kMetreInAu * 1e-3);
     }
     if (progress) progress(fit.iterations);
     if ((!coarse && fit.last_change < kConverged) || fit.iterations == kMostIterations) break;
   }
-  fit.at_j2000 = barycentric(state);
+  fit.at_j2000 = model_state(state, asteroids);
   return fit;
 }
 

@@ -26,6 +26,9 @@ namespace eg = celkit::ephgen;
 
 constexpr double kDefaultStart = 2433282.5;  // 1950-01-01 0h
 constexpr double kDefaultEnd = 2469807.5;    // 2050-01-01 0h
+// The longer span of --long, where libnova's theories still hold (README: its accuracy there).
+constexpr double kLongStart = 2378496.5;  // 1800-01-01 0h
+constexpr double kLongEnd = 2524593.5;    // 2200-01-01 0h
 
 // Where the theories are meant to hold: the Earth theory J2000 +- 100 Julian years, Pluto's
 // mean elements 1800 to 2050 AD.
@@ -35,25 +38,28 @@ constexpr double kPlutoFirst = 2378496.5;  // 1800-01-01 0h
 constexpr double kPlutoLast = 2470172.5;   // 2051-01-01 0h
 
 constexpr char kUsage[] =
-    "usage: ephgen [--start JD] [--end JD] [--output FILE] [--theories] [--bsp [--segment-type 2|3]]\n";
+    "usage: ephgen [--start JD] [--end JD] [--long] [--output FILE] [--theories] [--bsp [--segment-type 2|3]]\n";
 
 constexpr char kHelp[] =
     "Writes a binary planetary ephemeris for celkit's reader and icbuild: Chebyshev\n"
     "polynomials in records of 32 days.\n"
     "\n"
     "By default the Sun and the planets are integrated numerically: the Sun, Mercury to\n"
-    "Neptune with the Earth-Moon barycentre as one body, and Pluto, as point masses with the\n"
-    "header's GMs under Newton's law plus the Sun's first post-Newtonian term and the Sun's\n"
-    "pull on the Earth-Moon pair's quadrupole (averaged over the Moon's orbit), from a state at\n"
-    "J2000 fitted by least squares to libnova's full theories (VSOP87 for Mercury to Neptune\n"
-    "and the Earth, ELP 2000-82B for the Moon's share of the Earth-Moon barycentre, its own\n"
-    "series for Pluto) over the file's span, at least 12 years. The Moon (ELP 2000-82B, about\n"
+    "Neptune with the Earth-Moon barycentre as one body, Pluto, Ceres, Pallas and Vesta, as\n"
+    "point masses with the header's GMs under Newton's law plus the Sun's first post-Newtonian\n"
+    "term and its pull on the Earth-Moon pair. The asteroids start from real osculating\n"
+    "elements (their states at J2000 in the header); the others from a state at J2000 fitted\n"
+    "by least squares to libnova's full theories (VSOP87 for Mercury to Neptune and the\n"
+    "Earth, ELP 2000-82B for the Moon's share of the Earth-Moon barycentre, its own series\n"
+    "for Pluto) over the file's span, at least 12 years. The Moon (ELP 2000-82B, about\n"
     "the integrated barycentre) and the nutations (IAU 1980) come from their theories. The\n"
     "file is on ICRF axes. With --theories: the analytic theories of the ERFA library, on the\n"
     "mean equator and equinox of J2000.\n"
     "\n"
     "  --start JD     first Julian date (TDB) to cover; default 2433282.5 (1950-01-01)\n"
     "  --end JD       last Julian date to cover; default 2469807.5 (2050-01-01)\n"
+    "  --long         cover 1800-01-01 to 2200-01-01 (JD 2378496.5 to 2524593.5) instead;\n"
+    "                 --start or --end, if given, still set that end\n"
     "  --output FILE  file to write; default QOREPH in the current directory\n"
     "  --theories     the Sun and the planets straight from the theories, not integrated\n"
     "  --bsp          write the same polynomials as a DAF/SPK kernel (.bsp) on the ICRF axes:\n"
@@ -94,17 +100,23 @@ Options parse(int argc, char** argv) {
   const auto given = celkit::tool::parse_command_line(kProgram, argc, argv,
                                                       {{"--start", true},
                                                        {"--end", true},
+                                                       {"--long", false},
                                                        {"--output", true},
                                                        {"--theories", false},
                                                        {"--bsp", false},
                                                        {"--segment-type", true}});
+  bool long_span = false, start_given = false, end_given = false;
   for (const auto& [name, value] : given) {
     if (name == "--theories") {
       o.source = eg::Source::theories;
     } else if (name == "--start") {
       o.start = julian_date(name, std::string(value).c_str());
+      start_given = true;
     } else if (name == "--end") {
       o.end = julian_date(name, std::string(value).c_str());
+      end_given = true;
+    } else if (name == "--long") {
+      long_span = true;
     } else if (name == "--bsp") {
       if (o.kernel_type == 0) o.kernel_type = 2;
     } else if (name == "--segment-type") {
@@ -115,6 +127,8 @@ Options parse(int argc, char** argv) {
       o.output = value;
     }
   }
+  if (long_span && !start_given) o.start = kLongStart;
+  if (long_span && !end_given) o.end = kLongEnd;
   if (!(o.start < o.end)) bad_arguments("the start date must come before the end date");
   if (o.start < eg::kFirstUsableDate || o.end > eg::kLastUsableDate)
     bad_arguments("dates must lie within JD 2086295 to 2816795 (1000 to 3000 AD)");

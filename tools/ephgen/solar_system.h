@@ -1,25 +1,26 @@
 #ifndef CELKIT_EPHGEN_SOLAR_SYSTEM_H
 #define CELKIT_EPHGEN_SOLAR_SYSTEM_H
 
-// The dynamical model of the integrated ephemeris: ten point masses (the Sun; Mercury, Venus,
-// the Earth-Moon barycentre as one body, Mars to Neptune; Pluto) with the gravitational
-// parameters of the file's header, pulling each other by Newton's law, and each planet feeling
-// in addition the Sun's first post-Newtonian term
+// The dynamical model of the integrated ephemeris: thirteen point masses (the Sun; Mercury,
+// Venus, the Earth-Moon barycentre as one body, Mars to Neptune; Pluto; the asteroids Ceres,
+// Pallas and Vesta) with the gravitational parameters of the file's header, pulling each other
+// by Newton's law, and each body but the Sun feeling in addition the Sun's first post-Newtonian
+// term
 //
 //   a = GMs / (c^2 r^3) [ (4 GMs / r - v^2) r + 4 (r . v) v ]
 //
-// with r, v the planet's position and velocity relative to the Sun. The Sun pulls the Earth and
-// the Moon, not their barycentre: the barycentre feels in addition the pair's quadrupole, averaged
-// over the Moon's orbit (and the Sun the reaction),
+// with r, v the planet's position and velocity relative to the Sun. The Earth-Moon barycentre
+// is one body, but the Sun pulls the Earth and the Moon apart: averaged over the Moon's orbit
+// (and over the 18.6-year turn of its node) the pair is a ring whose quadrupole the Sun pulls
+// on, a force F on the barycentre and -F on the Sun with
 //
-//   a = (3/2) GMs mu (1 - mu) [2 Q R + tr(Q) R - 5 (R . Q R / R^2) R] / R^5
+//   F / M = -3 GMs C / (4 r^4) [ (1 - 5 z^2) r/r + 2 z k ],   z = (r/r) . k,
 //
-// with R the barycentre relative to the Sun, mu the Moon's share of the pair's mass and Q the
-// mean of rho rho^T over the Moon's geocentric vector rho: (rho^2 / 2)(I - K), rho^2 the Moon's
-// mean square distance a^2 (1 + 3 e^2 / 2), K the mean of k k^T over the pole k of its orbit,
-// inclined by i to the ecliptic's pole z and turning about it: cos^2 i z z^T + (sin^2 i / 2)
-// (I - z z^T). It turns the barycentre's perihelion by some 8" a century. Units: AU, days,
-// AU^3/day^2.
+// r the barycentre relative to the Sun, k the pole of the ecliptic of J2000, C = q <rho^2> P2,
+// q = mu / (1 + mu)^2 (mu the Moon's mass over the Earth's), <rho^2> the Moon's mean squared
+// distance and P2 = (3 cos^2 i - 1) / 2 for the inclination i of its orbit. Left out, the
+// barycentre's perihelion turns some 7" per century too slowly (0.1" in direction and 40 km in
+// distance 50 years from the fit's middle, measured). Units: AU, days, AU^3/day^2.
 
 #include <array>
 
@@ -47,12 +48,21 @@ inline constexpr double kSunOverPluto = 1.36566e8;
 inline constexpr double kGmEarth = kGms / kSunOverEarth;
 inline constexpr double kGmEarthMoon = kGmEarth * (1.0 + kMoonOverEarth);
 
-/// The bodies of the model, numbered as the file's blocks: 0 the Sun, 1 Mercury, 2 Venus,
-/// 3 the Earth-Moon barycentre, 4 Mars to 8 Neptune, 9 Pluto.
-inline constexpr int kBodies = 10;
+/// IAU 2009 system, current best estimates: the masses of the three largest asteroids in solar
+/// masses (Luzum et al. 2011, Celest. Mech. Dyn. Astr. 110, 293).
+inline constexpr double kCeresOverSun = 4.72e-10;
+inline constexpr double kPallasOverSun = 1.03e-10;
+inline constexpr double kVestaOverSun = 1.35e-10;
 
-/// Their GMs (the header's GMS, GM1, GM2, GMB, GM4 to GM9), AU^3/day^2.
-inline constexpr std::array<double, kBodies> kGm = {
+/// The bodies of the model: first the kBodies that the file holds, numbered as its blocks: 0 the
+/// Sun, 1 Mercury, 2 Venus, 3 the Earth-Moon barycentre, 4 Mars to 8 Neptune, 9 Pluto; then the
+/// kAsteroids that it does not hold: 10 Ceres, 11 Pallas, 12 Vesta.
+inline constexpr int kBodies = 10;
+inline constexpr int kAsteroids = 3;
+inline constexpr int kModelBodies = kBodies + kAsteroids;
+
+/// Their GMs (the header's GMS, GM1, GM2, GMB, GM4 to GM9, GMCER, GMPAL, GMVES), AU^3/day^2.
+inline constexpr std::array<double, kModelBodies> kGm = {
     kGms,
     kGms / kSunOverMercury,
     kGms / kSunOverVenus,
@@ -63,35 +73,41 @@ inline constexpr std::array<double, kBodies> kGm = {
     kGms / kSunOverUranus,
     kGms / kSunOverNeptune,
     kGms / kSunOverPluto,
+    kGms* kCeresOverSun,
+    kGms* kPallasOverSun,
+    kGms* kVestaOverSun,
 };
+
+/// The Earth-Moon pair's ring: the Moon's mean distance and the amplitude of its main elliptic
+/// term (km, ELP 2000-82B: 385000.56 - 20905.355 cos l'), the inclination of its orbit to the
+/// ecliptic (degrees), and C = q <rho^2> P2 (AU^2) as above, <rho^2> = 385000.56^2 +
+/// 20905.355^2 / 2.
+inline constexpr double kMoonMeanDistance = 385000.56;
+inline constexpr double kMoonEllipticTerm = 20905.355;
+inline constexpr double kMoonInclination = 5.145;
+extern const double kEarthMoonRing;
+/// The pole of the ecliptic of J2000 on the file's axes (obliquity 84381.448").
+extern const std::array<double, 3> kEclipticPole;
 
 /// The speed of light in AU/day (299792.458 km/s, the header's AU), and its square.
 inline constexpr double kLightAuPerDay = 299792.458 * 86400.0 / kAu;
 inline constexpr double kLightSquared = kLightAuPerDay * kLightAuPerDay;
 
-/// The Moon's orbit as the quadrupole term takes it: mean distance (km), eccentricity and
-/// inclination to the ecliptic (degrees); and the obliquity of the ecliptic of J2000 (arcseconds)
-/// that places the ecliptic's pole on the model's ICRF axes.
-inline constexpr double kMoonDistance = 384400.0;
-inline constexpr double kMoonEccentricity = 0.0549;
-inline constexpr double kMoonInclination = 5.145;
-inline constexpr double kObliquityArcseconds = 84381.448;
-
 /// The state of the model: body b's position (AU) at [6b, 6b + 2] and its velocity (AU/day) at
 /// [6b + 3, 6b + 5], all relative to the same origin.
-using State = std::array<double, 6 * kBodies>;
+using State = std::array<double, 6 * kModelBodies>;
 
 /// The derivative of `x` under the model: velocities and accelerations, into `rate`. The
 /// integrator carries its state in extended precision for the file (trajectory.h), hence the
 /// second form; it evaluates the forces in double, which is enough.
 void motion(const State& x, State& rate);
-using ExtendedState = std::array<long double, 6 * kBodies>;
+using ExtendedState = std::array<long double, 6 * kModelBodies>;
 void motion(const ExtendedState& x, ExtendedState& rate);
 
-/// The barycentric state of all ten bodies from the nine heliocentric ones
+/// The barycentric state of all the model's bodies from the heliocentric ones of all but the Sun
 /// (`heliocentric[b - 1]` body b's position, AU, and velocity, AU/day): the Sun placed so
 /// that the GM-weighted positions and velocities sum to zero.
-State barycentric(const std::array<std::array<double, 6>, kBodies - 1>& heliocentric);
+State barycentric(const std::array<std::array<double, 6>, kModelBodies - 1>& heliocentric);
 
 }  // namespace celkit::ephgen
 

@@ -20,7 +20,7 @@ constexpr double kFirstStep = 2.0;
 // One dense-output run in the precision Real.
 template <typename Real>
 struct Trajectory::Run {
-  using Vector = std::array<Real, 6 * kBodies>;
+  using Vector = std::array<Real, 6 * kModelBodies>;
   using Dense = odeint::bulirsch_stoer_dense_out<Vector, Real, Vector, Real>;
 
   static void system(const Vector& x, Vector& rate, Real /*t*/) { motion(x, rate); }
