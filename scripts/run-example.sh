@@ -12,7 +12,9 @@ cmake -S . -B build >/dev/null
 # for the picture; the tests and benchmarks are for scripts/test.sh.
 targets=(icbuild elemvec vecorb)
 for optional in ephgen celkit_python; do
-  if cmake --build build --target help | grep -qx "\.\.\. $optional"; then targets+=("$optional"); fi
+  # grep reads the whole list: with -q it would stop at the match, and under pipefail the
+  # writer cut short would fail the test.
+  if cmake --build build --target help | grep -x "\.\.\. $optional" >/dev/null; then targets+=("$optional"); fi
 done
 cmake --build build -j"$(nproc)" --target "${targets[@]}" >/dev/null
 bash scripts/python-package.sh build
