@@ -243,10 +243,7 @@ void frame(double first, double last, double step) {
   Stat before, after;
   for (const auto& [r, e] : pairs) {
     before.add(angle(r, e) * 1000.0);
-    after.add(
-        angle({r[0] + w[1] * r[2] - w[2] * r[1], r[1] + w[2] * r[0] - w[0] * r[2], r[2] + w[0] * r[1] - w[1] * r[0]},
-              e) *
-        1000.0);
+    after.add(angle(eg::turned(r, w), e) * 1000.0);
   }
   const double mas = kArcsecond / 1000.0;
   std::printf("libnova's Earth against ERFA's (epv00), heliocentric, JD %.1f to %.1f every %g days (%d dates)\n", first,

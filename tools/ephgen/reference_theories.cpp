@@ -16,10 +16,11 @@ Vec3 km(const ln_rect_posn& au) { return {au.X * kAu, au.Y * kAu, au.Z * kAu}; }
 
 }  // namespace
 
-Vec3 libnova_to_icrf(const Vec3& v) {
-  const Vec3& w = kLibnovaToIcrf;
+Vec3 turned(const Vec3& v, const Vec3& w) {
   return {v[0] + (w[1] * v[2] - w[2] * v[1]), v[1] + (w[2] * v[0] - w[0] * v[2]), v[2] + (w[0] * v[1] - w[1] * v[0])};
 }
+
+Vec3 libnova_to_icrf(const Vec3& v) { return turned(v, kLibnovaToIcrf); }
 
 Vec3 reference_heliocentric(int body, double jd) {
   ln_rect_posn p{};

@@ -31,8 +31,11 @@ namespace celkit::ephgen {
 inline constexpr double kMilliarcsecond = 3.14159265358979323846 / 648000000.0;
 inline constexpr Vec3 kLibnovaToIcrf = {0.19 * kMilliarcsecond, 13.79 * kMilliarcsecond, 19.54 * kMilliarcsecond};
 
-/// `v` (any unit) on libnova's equatorial axes turned to the ICRF's by kLibnovaToIcrf, to first
-/// order: the second order is below 1e-14 of |v|.
+/// `v` (any unit) turned by the small rotation `w` (radians, as a vector), to first order:
+/// v + w x v. For the 24 mas of kLibnovaToIcrf the second order is below 1e-14 of |v|.
+Vec3 turned(const Vec3& v, const Vec3& w);
+
+/// `v` (any unit) on libnova's equatorial axes turned to the ICRF's: turned(v, kLibnovaToIcrf).
 Vec3 libnova_to_icrf(const Vec3& v);
 
 /// Heliocentric position of body `body` from VSOP87 (1, 2, 4 to 8 the planets in order from the
